@@ -1,0 +1,34 @@
+// tarvimel-cli: the program's engine from the command line, for scripts and batch work.
+#include "Cli.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kUso = QStringLiteral(
+    "uso: tarvimel-cli COMANDO [opções]\n"
+    "Comandos:\n"
+    "  check     valida endereços lidos da entrada padrão, um por linha\n"
+    "Use \"tarvimel-cli COMANDO --help\" para as opções de cada comando.");
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        escreverErro(kUso);
+        return kSaidaUso;
+    }
+    const QString comando = args.takeFirst();
+    if (comando == QLatin1String("--help") || comando == QLatin1String("-h")
+        || comando == QLatin1String("help")) {
+        escreverSaida(kUso);
+        return kSaidaOk;
+    }
+    if (comando == QLatin1String("check"))
+        return comandoCheck(args);
+    escreverErro(QStringLiteral("tarvimel-cli: comando desconhecido \"%1\"\n%2").arg(comando, kUso));
+    return kSaidaUso;
+}

@@ -1,0 +1,53 @@
+#include "Util.h"
+
+#include "Erro.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+qint64 tamanhoArquivo(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    if (!info.exists() || info.isDir())
+        return -1;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.size();
+}
+
+QString dataParaTexto(const QDateTime &data)
+{
+    return dataParaTexto(data.date());
+}
+
+QString dataParaTexto(const QDate &data)
+{
+    return data.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate textoParaData(const QString &texto)
+{
+    // Each part converts as a whole integer, sign included, like the reader it replaces.
+    bool okA = false, okM = false, okD = false;
+    int ano = texto.mid(0, 4).toInt(&okA);
+    int mes = texto.mid(5, 2).toInt(&okM);
+    int dia = texto.mid(8, 2).toInt(&okD);
+    if (!okA || !okM || !okD) {
+        ano = 2020;
+        mes = 1;
+        dia = 1;
+    }
+    const QDate d(ano, mes, dia);
+    if (!d.isValid())
+        throw ErroTarvimel(QStringLiteral("\"%1\" não é uma data válida").arg(texto));
+    return d;
+}
+
+QString formatarContador(qint64 valor)
+{
+    QLocale local;
+    local.setNumberOptions(local.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return local.toString(valor);
+}

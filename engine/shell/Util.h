@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Size of a file in bytes (64-bit); -1 when it does not exist; 0 when it exists but cannot
+// be opened.
+qint64 tamanhoArquivo(const QString &caminho);
+
+// "yyyy-MM-dd", the form of dates in files, in the database and on the wire.
+QString dataParaTexto(const QDateTime &data);
+QString dataParaTexto(const QDate &data);
+// Reads "yyyy-MM-dd"; 2020-01-01 when a part is not a number. Throws ErroTarvimel when the
+// numbers form no date (month 13, day 32).
+QDate textoParaData(const QString &texto);
+
+// A count as the counters show it ("#,##0": thousands grouped in the user's locale).
+QString formatarContador(qint64 valor);

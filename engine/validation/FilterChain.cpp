@@ -1,0 +1,236 @@
+#include "FilterChain.h"
+
+#include "listeditor/ListGrid.h"
+#include "shell/Ambiente.h"
+#include "shell/Erro.h"
+#include "shell/Mensagens.h"
+
+#include <QRegularExpression>
+#include <new>
+
+namespace {
+
+const QString kAvisoMemoria = QStringLiteral(
+    "ATENÇÃO: a checagem de e-mails repetidos está comprometida, pois acabou de haver um "
+    "estouro de memória e esse filtro precisou ser zerado nesse momento. A validação irá "
+    "continuar, mas leve essa informação em consideração.");
+
+} // namespace
+
+bool ChavesFiltro::desligar(const QString &lista, QString *erro)
+{
+    const auto nomes = lista.split(u',', Qt::SkipEmptyParts);
+    for (const QString &bruto : nomes) {
+        const QString nome = bruto.trimmed().toLower();
+        if (nome == QLatin1String("sintaxe"))
+            sintaxe = false;
+        else if (nome == QLatin1String("regras"))
+            regras = false;
+        else if (nome == QLatin1String("armadilhas"))
+            armadilhas = false;
+        else if (nome == QLatin1String("paises"))
+            internacional = false;
+        else if (nome == QLatin1String("empirico"))
+            empirico = false;
+        else if (nome == QLatin1String("nomesraros"))
+            nomesRaros = false;
+        else if (nome == QLatin1String("mx"))
+            testeMx = false;
+        else if (nome == QLatin1String("negativa"))
+            emailsInvalidos = false;
+        else {
+            if (erro)
+                *erro = bruto.trimmed();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MemoriaDuplicados::registrar(const QString &email)
+{
+    const qsizetype antes = m_vistos.size();
+    m_vistos.insert(email);
+    return m_vistos.size() == antes;
+}
+
+void MemoriaDuplicados::limpar()
+{
+    m_vistos = QSet<QString>();
+}
+
+FilterChain::FilterChain() : m_processados(std::make_unique<MemoriaDuplicados>()) {}
+
+FilterChain::~FilterChain() = default;
+
+QString FilterChain::normalizar(const QString &email)
+{
+    const QString s = email.toLower();
+    qsizetype inicio = 0;
+    qsizetype fim = s.size();
+    while (inicio < fim && s.at(inicio).unicode() <= 32)
+        ++inicio;
+    while (fim > inicio && s.at(fim - 1).unicode() <= 32)
+        --fim;
+    return s.mid(inicio, fim - inicio);
+}
+
+bool FilterChain::sintaxeValida(const QString &email)
+{
+    static const QRegularExpression expressao = [] {
+        QRegularExpression re(QStringLiteral(
+            "^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$"));
+        re.optimize();
+        return re;
+    }();
+    return expressao.match(email).hasMatch();
+}
+
+void FilterChain::novaMemoriaDuplicados(std::unique_ptr<MemoriaDuplicados> memoria)
+{
+    m_processados = memoria ? std::move(memoria) : std::make_unique<MemoriaDuplicados>();
+}
+
+void FilterChain::validarEmail(const QString &email, QString &motivo, QString &valido)
+{
+    motivo.clear();
+    valido.clear();
+    const QString normal = normalizar(email);
+    if (normal.isEmpty())
+        return;
+    ResultadoLinha r;
+    try {
+        r = avaliar(normal, Entrada::Unico);
+    } catch (const std::exception &e) {
+        r = falha(normal, textoDoErro(e));
+    } catch (...) {
+        r = falha(normal, QStringLiteral("erro desconhecido"));
+    }
+    if (r.tipo == ResultadoLinha::Valido)
+        valido = r.email;
+    else
+        motivo = r.motivo;
+}
+
+ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int colEmail,
+                                            ListGrid &validos, ListGrid &invalidos)
+{
+    const QString normal = normalizar(principal.cell(linha, colEmail));
+    if (normal.isEmpty())
+        return {};
+    principal.setCell(linha, colEmail, normal);
+    ResultadoLinha r;
+    try {
+        r = avaliar(normal, Entrada::Grid);
+        if (r.tipo == ResultadoLinha::Valido)
+            copiarLinhaGrid(linha, principal, validos);
+        else if (r.tipo == ResultadoLinha::Invalido)
+            gridAddInvalido(invalidos, normal, r.motivo);
+        return r;
+    } catch (const std::exception &e) {
+        r = falha(normal, textoDoErro(e));
+    } catch (...) {
+        r = falha(normal, QStringLiteral("erro desconhecido"));
+    }
+    try {
+        gridAddInvalido(invalidos, normal, r.motivo);
+    } catch (...) {
+        // Nothing more can be done for this row; the run goes on with the next one.
+    }
+    return r;
+}
+
+ResultadoLinha FilterChain::falha(const QString &email, const QString &erro)
+{
+    contadores.incrementar(Contador::TotalInvalidos);
+    return {ResultadoLinha::Invalido, email, QStringLiteral("Erro na validação: ") + erro};
+}
+
+ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const QString &email, Entrada entrada)
+{
+    try {
+        return m_processados->registrar(email) ? ResultadoLinha::Repetido : ResultadoLinha::Valido;
+    } catch (const std::bad_alloc &) {
+        if (entrada == Entrada::Grid)
+            throw;
+    }
+    // Out of memory in a single-address check: start the memory afresh, warn and go on.
+    m_processados->limpar();
+    bombear();
+    novaMemoriaDuplicados();
+    exibirAviso(kAvisoMemoria);
+    return ResultadoLinha::Valido;
+}
+
+ResultadoLinha FilterChain::avaliar(const QString &email, Entrada entrada)
+{
+    if (registrarNaMemoria(email, entrada) == ResultadoLinha::Repetido) {
+        contadores.incrementar(Contador::TotalInvalidos);
+        contadores.incrementar(Contador::Repetidos);
+        return {ResultadoLinha::Repetido, email, QStringLiteral("E-mail repetido")};
+    }
+    const QString motivo = primeiraRejeicao(email, entrada);
+    if (!motivo.isEmpty()) {
+        contadores.incrementar(Contador::TotalInvalidos);
+        return {ResultadoLinha::Invalido, email, motivo};
+    }
+    contadores.incrementar(Contador::TotalFinal);
+    return {ResultadoLinha::Valido, email, {}};
+}
+
+QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada)
+{
+    if (chaves.sintaxe && !sintaxeValida(email)) {
+        contadores.incrementar(Contador::Sintaxe);
+        return QStringLiteral("Erro de sintaxe");
+    }
+    if (chaves.regras && gRegras) {
+        gErro.clear();
+        if (gRegras->casaComLista(email, gErro)) {
+            contadores.incrementar(Contador::Regras);
+            contadores.incrementar(Contador::Bases);
+            return QStringLiteral("Regra personalizada") + gErro;
+        }
+    }
+    if (chaves.armadilhas && gTraps && gTraps->casaComLista(email, gErro)) {
+        contadores.incrementar(Contador::Armadilhas);
+        return QStringLiteral("Armadilha");
+    }
+    if (chaves.internacional && gFiltroPaises) {
+        const QString fim = email.right(3);
+        if (fim.contains(u'.') && gFiltroPaises->contem(fim)) {
+            contadores.incrementar(Contador::Internacional);
+            return QStringLiteral("Filtro de países: ") + fim;
+        }
+    }
+    if (chaves.empirico && empirico) {
+        gErro.clear();
+        if (empirico->rejeita(email, entrada == Entrada::Grid, gErro)) {
+            contadores.incrementar(Contador::Empirico);
+            return QStringLiteral("Filtro empírico - ") + gErro;
+        }
+    }
+    if (chaves.nomesRaros && gNomesRaros) {
+        gErro.clear();
+        QString regraBr;
+        if (!casaComRegra(email, QStringLiteral("*.br"), regraBr)
+            && gNomesRaros->casaComLista(email, gErro)) {
+            contadores.incrementar(Contador::NomesRaros);
+            return QStringLiteral("Nomes raros: ") + gErro;
+        }
+    }
+    if (chaves.testeMx && testeMx && testeMx->siteTemMX(email, contadores) == 0) {
+        contadores.incrementar(Contador::TesteMx);
+        return QStringLiteral("Teste MX - ") + email.mid(email.indexOf(u'@') + 1);
+    }
+    if (chaves.emailsInvalidos && baseNegativa) {
+        const int tipo = baseNegativa->temEmailInvalido(email);
+        if (tipo > 0) {
+            contadores.incrementar(Contador::Bases);
+            contadores.incrementar(Contador::EmailsInvalidos);
+            return tipo == 1 ? QStringLiteral("Base negativa: e-mail inexistente")
+                             : QStringLiteral("Base negativa: e-mail indisponível para recebimento");
+        }
+    }
+    return {};
+}

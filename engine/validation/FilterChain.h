@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Contadores.h"
+#include "ListaFiltro.h"
+
+#include <QSet>
+#include <QString>
+#include <memory>
+
+class ListGrid;
+
+// The switches of the filters the user can turn off (the duplicate filter is always on).
+struct ChavesFiltro {
+    bool sintaxe = true;
+    bool regras = true;
+    bool armadilhas = true;
+    bool internacional = true;
+    bool empirico = true;
+    bool nomesRaros = true;
+    bool testeMx = true;
+    bool emailsInvalidos = true;
+
+    // Turns off the filters named in a comma-separated list (sintaxe, regras, armadilhas,
+    // paises, empirico, nomesraros, mx, negativa). False, with the unknown name in `erro`,
+    // when a name is not one of these.
+    bool desligar(const QString &lista, QString *erro);
+};
+
+// The empirical filter: decides on an address and leaves its detail in `gErro`. The pattern
+// checks run only in the grid run.
+class FiltroEmpirico {
+public:
+    virtual ~FiltroEmpirico() = default;
+    virtual bool rejeita(const QString &email, bool comPadroes, QString &gErro) = 0;
+};
+
+// The MX test of the address's domain: 0 no mail exchanger, 1 has one or is exempt, 2 the
+// test was not possible. Verdicts taken from the local tables count in `lbBases`.
+class TesteMx {
+public:
+    virtual ~TesteMx() = default;
+    virtual int siteTemMX(const QString &email, ContadoresValidacao &contadores) = 0;
+};
+
+// The negative base: 0 when the address is not in it, else the stored error kind.
+class BaseNegativa {
+public:
+    virtual ~BaseNegativa() = default;
+    virtual int temEmailInvalido(const QString &email) = 0;
+};
+
+// The duplicate memory: the normalised addresses already seen (they are lowercase, so
+// "seen before, ignoring case" is plain equality here).
+class MemoriaDuplicados {
+public:
+    virtual ~MemoriaDuplicados() = default;
+    // True when the address was seen before; otherwise records it. May throw std::bad_alloc.
+    virtual bool registrar(const QString &email);
+    virtual void limpar();
+    qsizetype tamanho() const { return m_vistos.size(); }
+
+private:
+    QSet<QString> m_vistos;
+};
+
+// What the grid step did with one row.
+struct ResultadoLinha {
+    enum Tipo { Vazio, Valido, Invalido, Repetido } tipo = Vazio;
+    QString email;  // the normalised address
+    QString motivo; // the reason, for an invalid row
+};
+
+// The chain of filters an address passes through, in a fixed order; the first filter that
+// rejects it names the reason. Lists and services that are not set are skipped.
+class FilterChain {
+public:
+    FilterChain();
+    ~FilterChain();
+
+    // Lowercases the address and strips characters of code 32 or below from both ends.
+    static QString normalizar(const QString &email);
+    static bool sintaxeValida(const QString &email);
+
+    // Checks one address. Exactly one of `motivo` and `valido` is filled, except for a blank
+    // address, which fills neither and moves no counter.
+    void validarEmail(const QString &email, QString &motivo, QString &valido);
+
+    // Checks row `linha` of the main grid: the normalised address replaces the cell, then
+    // the row is copied to `validos`, or appended with its reason to `invalidos`, or (a
+    // repeated address) only counted.
+    ResultadoLinha validarLinhaGrid(ListGrid &principal, int linha, int colEmail,
+                                    ListGrid &validos, ListGrid &invalidos);
+
+    MemoriaDuplicados &gProcessados() { return *m_processados; }
+    // A fresh, empty duplicate memory (the validation window makes one each time it shows).
+    void novaMemoriaDuplicados(std::unique_ptr<MemoriaDuplicados> memoria = {});
+
+    ChavesFiltro chaves;
+    ContadoresValidacao contadores;
+    QString gErro;
+
+    const ListaFiltro *gRegras = nullptr;
+    const ListaFiltro *gTraps = nullptr;
+    const ListaFiltro *gFiltroPaises = nullptr;
+    const ListaFiltro *gNomesRaros = nullptr;
+    FiltroEmpirico *empirico = nullptr;
+    TesteMx *testeMx = nullptr;
+    BaseNegativa *baseNegativa = nullptr;
+
+private:
+    enum class Entrada { Unico, Grid };
+    // Runs the chain over a normalised, non-blank address. Throws on unexpected errors.
+    ResultadoLinha avaliar(const QString &email, Entrada entrada);
+    ResultadoLinha::Tipo registrarNaMemoria(const QString &email, Entrada entrada);
+    // The reason when a filter after the duplicate one rejects, else empty.
+    QString primeiraRejeicao(const QString &email, Entrada entrada);
+    ResultadoLinha falha(const QString &email, const QString &erro);
+
+    std::unique_ptr<MemoriaDuplicados> m_processados;
+};

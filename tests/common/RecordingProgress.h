@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/Progresso.h"
+
+#include <QStringList>
+
+// A progress for tests: records the calls and can set the cancel flag at a chosen step.
+// Installed while it lives.
+class RecordingProgress final : public Progresso {
+public:
+    RecordingProgress();
+    ~RecordingProgress() override;
+
+    // Sets gCancelou during the n-th stepProgress (counting from 1); 0 never.
+    void cancelarNoPasso(qint64 n) { m_cancelarEm = n; }
+
+    void setProgress(const QString &aOperacao, qint64 aValorMax, const QString &aLegenda1,
+                     const QString &aLegenda2, const QString &aLegenda3) override;
+    void stepProgress(const QString &aLegenda1, const QString &aLegenda2,
+                      const QString &aLegenda3) override;
+    void setConcluido(const QString &legendaPrincipal) override;
+    void zerarLegendas() override;
+    void fechar() override;
+
+    QString operacao;
+    qint64 maximo = 0;
+    qint64 passos = 0;
+    QString legendas[3];
+    QString concluido;
+    bool fechado = false;
+
+private:
+    qint64 m_cancelarEm = 0;
+};

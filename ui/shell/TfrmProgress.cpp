@@ -1,0 +1,156 @@
+#include "TfrmProgress.h"
+
+#include "shell/Mensagens.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+const QString kCancelar = QStringLiteral("Cancelar");
+const QString kFechar = QStringLiteral("Fechar");
+} // namespace
+
+TfrmProgress::TfrmProgress(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmProgress"));
+    setModal(false);
+
+    lbOperacao = new QLabel(this);
+    lbOperacao->setObjectName(QStringLiteral("lbOperacao"));
+    lbOperacao->setWordWrap(true);
+    QFont negrito = lbOperacao->font();
+    negrito.setBold(true);
+    lbOperacao->setFont(negrito);
+
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setTextVisible(false);
+    Gauge1->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: silver; border: 1px solid gray; }"
+        "QProgressBar::chunk { background: lime; }"));
+
+    lbLegenda1 = new QLabel(this);
+    lbLegenda2 = new QLabel(this);
+    lbLegenda3 = new QLabel(this);
+    lbLegenda1->setObjectName(QStringLiteral("lbLegenda1"));
+    lbLegenda2->setObjectName(QStringLiteral("lbLegenda2"));
+    lbLegenda3->setObjectName(QStringLiteral("lbLegenda3"));
+
+    btnCancelar = new QPushButton(kCancelar, this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lbOperacao);
+    layout->addWidget(Gauge1);
+    layout->addWidget(lbLegenda1);
+    layout->addWidget(lbLegenda2);
+    layout->addWidget(lbLegenda3);
+    layout->addWidget(btnCancelar, 0, Qt::AlignHCenter);
+    setFixedSize(460, 220);
+
+    connect(btnCancelar, &QPushButton::clicked, this, &TfrmProgress::clicarBotao);
+}
+
+void TfrmProgress::setProgress(const QString &aOperacao, qint64 aValorMax,
+                               const QString &aLegenda1, const QString &aLegenda2,
+                               const QString &aLegenda3)
+{
+    try {
+        zerarLegendas();
+        setWindowTitle(QStringLiteral("Aguarde..."));
+        Gauge1->setVisible(true);
+        btnCancelar->setText(kCancelar);
+        lbOperacao->setText(aOperacao);
+        lbLegenda1->setText(aLegenda1);
+        lbLegenda2->setText(aLegenda2);
+        lbLegenda3->setText(aLegenda3);
+        m_maximo = std::max<qint64>(aValorMax, 0);
+        m_posicao = 0;
+        atualizarBarra();
+        show();
+        QCoreApplication::processEvents();
+    } catch (...) {
+        // A failing update never interrupts the caller's loop.
+    }
+}
+
+void TfrmProgress::stepProgress(const QString &aLegenda1, const QString &aLegenda2,
+                                const QString &aLegenda3)
+{
+    try {
+        ++m_posicao;
+        atualizarBarra();
+        if (!aLegenda1.isEmpty())
+            lbLegenda1->setText(aLegenda1);
+        if (!aLegenda2.isEmpty())
+            lbLegenda2->setText(aLegenda2);
+        if (!aLegenda3.isEmpty())
+            lbLegenda3->setText(aLegenda3);
+        QCoreApplication::processEvents();
+    } catch (...) {
+    }
+}
+
+void TfrmProgress::setConcluido(const QString &legendaPrincipal)
+{
+    lbOperacao->setText(legendaPrincipal);
+    btnCancelar->setText(kFechar);
+    setWindowTitle(QStringLiteral("Processamento concluído!"));
+    Gauge1->setVisible(false);
+}
+
+void TfrmProgress::zerarLegendas()
+{
+    try {
+        lbLegenda1->clear();
+        lbLegenda2->clear();
+        lbLegenda3->clear();
+        lbOperacao->clear();
+        m_posicao = 0;
+        atualizarBarra();
+        btnCancelar->setText(kCancelar);
+        gCancelou = false;
+    } catch (...) {
+    }
+}
+
+void TfrmProgress::fechar()
+{
+    hide();
+}
+
+void TfrmProgress::showEvent(QShowEvent *event)
+{
+    btnCancelar->setVisible(true);
+    QDialog::showEvent(event);
+}
+
+void TfrmProgress::clicarBotao()
+{
+    if (btnCancelar->text() == kFechar) {
+        zerarLegendas();
+        hide();
+        return;
+    }
+    if (perguntar(QStringLiteral("Deseja cancelar esse processamento?")) == mrYes) {
+        gCancelou = true;
+        hide();
+    }
+}
+
+void TfrmProgress::atualizarBarra()
+{
+    // The bar counts in int; very long operations are shown scaled.
+    constexpr qint64 limite = std::numeric_limits<int>::max();
+    const qint64 escala = m_maximo > limite ? m_maximo / limite + 1 : 1;
+    Gauge1->setMaximum(int(m_maximo / escala));
+    Gauge1->setValue(int(std::min(m_posicao, m_maximo) / escala));
+}
