@@ -1,0 +1,483 @@
+#include "ScriptedMessages.h"
+#include "listeditor/ListGrid.h"
+#include "shell/Erro.h"
+#include "validation/FilterChain.h"
+
+#include <QTest>
+#include <new>
+
+namespace {
+
+// A negative base of fixed answers that can also fail like a broken database.
+class BaseFixa final : public BaseNegativa {
+public:
+    QHash<QString, int> tipos;
+    bool falhar = false;
+    int temEmailInvalido(const QString &email) override
+    {
+        if (falhar)
+            throw ErroTarvimel(QStringLiteral("disk I/O error"));
+        return tipos.value(email);
+    }
+};
+
+class MxFixo final : public TesteMx {
+public:
+    QHash<QString, int> porDominio;
+    bool doBanco = false;
+    int siteTemMX(const QString &email, ContadoresValidacao &contadores) override
+    {
+        if (doBanco)
+            contadores.incrementar(Contador::Bases);
+        return porDominio.value(email.mid(email.indexOf(u'@') + 1), 1);
+    }
+};
+
+class EmpiricoFixo final : public FiltroEmpirico {
+public:
+    QStringList chamadas;
+    bool rejeita(const QString &email, bool comPadroes, QString &gErro) override
+    {
+        chamadas << (email + (comPadroes ? QStringLiteral(":grid") : QStringLiteral(":unico")));
+        if (email.startsWith(QLatin1String("robo"))) {
+            gErro = QStringLiteral("7 consoantes seguidas");
+            return true;
+        }
+        return false;
+    }
+};
+
+// Runs out of memory on the n-th new address.
+class MemoriaQueEsgota final : public MemoriaDuplicados {
+public:
+    int restam;
+    explicit MemoriaQueEsgota(int n) : restam(n) {}
+    bool registrar(const QString &email) override
+    {
+        if (--restam == 0)
+            throw std::bad_alloc();
+        return MemoriaDuplicados::registrar(email);
+    }
+};
+
+QString motivoDe(FilterChain &chain, const QString &email)
+{
+    QString motivo, valido;
+    chain.validarEmail(email, motivo, valido);
+    return motivo;
+}
+
+} // namespace
+
+class TstFilterChain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void normalizar_data();
+    void normalizar();
+    void sintaxe_data();
+    void sintaxe();
+    void validarEmailDevolveUmaSaida();
+    void repetidoIgnoraCaixaEEspacos();
+    void filtros_data();
+    void filtros();
+    void chavesDesligadas();
+    void listasAusentesSaoPuladas();
+    void empiricoSabeQualEntrada();
+    void contadoresPorFiltro();
+    void erroInesperadoNaoValida();
+    void memoriaEsgotadaNoUnico();
+    void memoriaEsgotadaNaGrade();
+    void linhaDaGrade();
+    void gradeCopiaColunasPorTitulo();
+    void desligarPorNome();
+};
+
+void TstFilterChain::normalizar_data()
+{
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("capitais e brancos") << QStringLiteral("  Joao.Silva@Exemplo.COM \t") << QStringLiteral("joao.silva@exemplo.com");
+    QTest::newRow("controles nas pontas") << QStringLiteral("\x01\x1f" "a@b.com\r\n") << QStringLiteral("a@b.com");
+    QTest::newRow("branco no meio fica") << QStringLiteral(" a b@c.com ") << QStringLiteral("a b@c.com");
+    QTest::newRow("acentos minusculos") << QStringLiteral("ÇÃO@X.COM") << QStringLiteral("ção@x.com");
+    QTest::newRow("so brancos") << QStringLiteral(" \t\r\n") << QString();
+    // Only codes up to 32 are stripped: a no-break space stays.
+    QTest::newRow("nbsp fica") << QStringLiteral("\u00a0a@b.com") << QStringLiteral("\u00a0a@b.com");
+}
+
+void TstFilterChain::normalizar()
+{
+    QFETCH(QString, entrada);
+    QFETCH(QString, esperado);
+    QCOMPARE(FilterChain::normalizar(entrada), esperado);
+}
+
+void TstFilterChain::sintaxe_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("simples") << QStringLiteral("joao@exemplo.com") << true;
+    QTest::newRow("subdominios") << QStringLiteral("a@mail.exemplo.com.br") << true;
+    QTest::newRow("mais e sublinhado") << QStringLiteral("joao+news_1@exemplo.com") << true;
+    QTest::newRow("ponto e hifen no local") << QStringLiteral("j.o-a@ex-emplo.com") << true;
+    QTest::newRow("hifen no meio do dominio") << QStringLiteral("a@b.c-d.com") << true;
+    QTest::newRow("digitos") << QStringLiteral("123@456.78") << true;
+    QTest::newRow("cedilha") << QStringLiteral("conceição@exemplo.com") << false;
+    QTest::newRow("til") << QStringLiteral("joão@exemplo.com") << false;
+    QTest::newRow("acento no dominio") << QStringLiteral("a@exemplá.com") << false;
+    QTest::newRow("duas arrobas") << QStringLiteral("a@@exemplo.com") << false;
+    QTest::newRow("duas arrobas separadas") << QStringLiteral("a@b@exemplo.com") << false;
+    QTest::newRow("sem ponto no dominio") << QStringLiteral("a@exemplo") << false;
+    QTest::newRow("termina com hifen") << QStringLiteral("a@exemplo.com-") << false;
+    QTest::newRow("termina com ponto") << QStringLiteral("a@exemplo.com.") << false;
+    QTest::newRow("ponto logo apos arroba") << QStringLiteral("a@.exemplo.com") << false;
+    QTest::newRow("sem local") << QStringLiteral("@exemplo.com") << false;
+    QTest::newRow("branco dentro") << QStringLiteral("a b@exemplo.com") << false;
+    QTest::newRow("sublinhado no dominio") << QStringLiteral("a@ex_emplo.com") << false;
+    QTest::newRow("vazio") << QString() << false;
+}
+
+void TstFilterChain::sintaxe()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, valido);
+    QCOMPARE(FilterChain::sintaxeValida(email), valido);
+}
+
+void TstFilterChain::validarEmailDevolveUmaSaida()
+{
+    FilterChain chain;
+    QString motivo = QStringLiteral("lixo"), valido = QStringLiteral("lixo");
+    chain.validarEmail(QStringLiteral("  Ana@Exemplo.com "), motivo, valido);
+    QCOMPARE(valido, QStringLiteral("ana@exemplo.com"));
+    QVERIFY(motivo.isEmpty());
+
+    chain.validarEmail(QStringLiteral("ana@"), motivo, valido);
+    QCOMPARE(motivo, QStringLiteral("Erro de sintaxe"));
+    QVERIFY(valido.isEmpty());
+
+    // A blank address fills neither output and moves no counter.
+    chain.contadores.zerar();
+    chain.validarEmail(QStringLiteral(" \t "), motivo, valido);
+    QVERIFY(motivo.isEmpty() && valido.isEmpty());
+    for (int c = 0; c < kQtdContadores; ++c)
+        QCOMPARE(chain.contadores.valor(Contador(c)), 0);
+}
+
+void TstFilterChain::repetidoIgnoraCaixaEEspacos()
+{
+    FilterChain chain;
+    QCOMPARE(motivoDe(chain, QStringLiteral("ana@exemplo.com")), QString());
+    QCOMPARE(motivoDe(chain, QStringLiteral(" ANA@Exemplo.com")), QStringLiteral("E-mail repetido"));
+    // An address rejected by a later filter is still remembered.
+    QCOMPARE(motivoDe(chain, QStringLiteral("ruim@x")), QStringLiteral("Erro de sintaxe"));
+    QCOMPARE(motivoDe(chain, QStringLiteral("ruim@x")), QStringLiteral("E-mail repetido"));
+    QCOMPARE(chain.contadores.valor(Contador::Repetidos), 2);
+    QCOMPARE(chain.contadores.valor(Contador::TotalInvalidos), 3);
+
+    // The grid run shares the memory with the single-address check.
+    ListGrid principal, validos, invalidos;
+    principal.setCell(0, 0, QStringLiteral("E-mail"));
+    principal.setCell(1, 0, QStringLiteral("Ana@exemplo.com"));
+    const ResultadoLinha r = chain.validarLinhaGrid(principal, 1, 0, validos, invalidos);
+    QCOMPARE(r.tipo, ResultadoLinha::Repetido);
+    QVERIFY(validos.rowIsBlank(1) && invalidos.rowIsBlank(1));
+    QCOMPARE(validos.rowCount(), 2);
+    QCOMPARE(invalidos.rowCount(), 2);
+}
+
+void TstFilterChain::filtros_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("valido") << QStringLiteral("maria@empresa.com.br") << QString();
+    QTest::newRow("regra") << QStringLiteral("teste@empresa.xyz") << QStringLiteral("Regra personalizada (*.xyz)");
+    QTest::newRow("regra primeira em ordem") << QStringLiteral("zz@abc.xyz") << QStringLiteral("Regra personalizada (*.xyz)");
+    QTest::newRow("armadilha") << QStringLiteral("spamtrap@isca.com") << QStringLiteral("Armadilha");
+    QTest::newRow("pais") << QStringLiteral("juan@empresa.com.ar") << QStringLiteral("Filtro de países: .ar");
+    QTest::newRow("com nunca testado") << QStringLiteral("juan@empresa.com") << QString();
+    QTest::newRow("empirico") << QStringLiteral("robo@empresa.com") << QStringLiteral("Filtro empírico - 7 consoantes seguidas");
+    QTest::newRow("nome raro") << QStringLiteral("wolfgang@empresa.com") << QStringLiteral("Nomes raros:  (wolfgang)");
+    QTest::newRow("nome raro em .br passa") << QStringLiteral("wolfgang@empresa.com.br") << QString();
+    QTest::newRow("nome raro no dominio") << QStringLiteral("ana@wolfgang.com") << QStringLiteral("Nomes raros:  (wolfgang)");
+    QTest::newRow("mx") << QStringLiteral("ana@semmx.com") << QStringLiteral("Teste MX - semmx.com");
+    QTest::newRow("mx nao possivel passa") << QStringLiteral("ana@caiu.com") << QString();
+    QTest::newRow("base negativa 1") << QStringLiteral("morto@empresa.com") << QStringLiteral("Base negativa: e-mail inexistente");
+    QTest::newRow("base negativa 3") << QStringLiteral("saiu@empresa.com") << QStringLiteral("Base negativa: e-mail indisponível para recebimento");
+    QTest::newRow("base negativa 0 passa") << QStringLiteral("zero@empresa.com") << QString();
+    // The first filter that rejects names the reason.
+    QTest::newRow("sintaxe antes da regra") << QStringLiteral("a@@b.xyz") << QStringLiteral("Erro de sintaxe");
+    QTest::newRow("regra antes da armadilha") << QStringLiteral("spamtrap@isca.xyz") << QStringLiteral("Regra personalizada (*.xyz)");
+}
+
+void TstFilterChain::filtros()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, motivo);
+
+    const ListaFiltro regras({QStringLiteral("zz*"), QStringLiteral("*.xyz")});
+    const ListaFiltro traps({QStringLiteral("spamtrap@")});
+    const ListaFiltro paises({QStringLiteral(".ar"), QStringLiteral(".uy")});
+    const ListaFiltro raros({QStringLiteral("wolfgang")});
+    EmpiricoFixo empirico;
+    MxFixo mx;
+    mx.porDominio = {{QStringLiteral("semmx.com"), 0}, {QStringLiteral("caiu.com"), 2}};
+    BaseFixa base;
+    base.tipos = {{QStringLiteral("morto@empresa.com"), 1},
+                  {QStringLiteral("saiu@empresa.com"), 3},
+                  {QStringLiteral("zero@empresa.com"), 0}};
+
+    FilterChain chain;
+    chain.gRegras = &regras;
+    chain.gTraps = &traps;
+    chain.gFiltroPaises = &paises;
+    chain.gNomesRaros = &raros;
+    chain.empirico = &empirico;
+    chain.testeMx = &mx;
+    chain.baseNegativa = &base;
+
+    QString m, valido;
+    chain.validarEmail(email, m, valido);
+    QCOMPARE(m, motivo);
+    QCOMPARE(valido, motivo.isEmpty() ? email : QString());
+}
+
+void TstFilterChain::chavesDesligadas()
+{
+    const ListaFiltro tudo({QStringLiteral("*")});
+    MxFixo mx;
+    mx.porDominio = {{QStringLiteral("b.com"), 0}};
+    BaseFixa base;
+    base.tipos = {{QStringLiteral("x@b.com"), 1}};
+    EmpiricoFixo empirico;
+
+    FilterChain chain;
+    chain.gRegras = chain.gTraps = chain.gNomesRaros = &tudo;
+    chain.gFiltroPaises = &tudo;
+    chain.empirico = &empirico;
+    chain.testeMx = &mx;
+    chain.baseNegativa = &base;
+    QVERIFY(chain.chaves.desligar(
+        QStringLiteral("sintaxe,regras,armadilhas,paises,empirico,nomesraros,mx,negativa"), nullptr));
+
+    // With every switch off, every non-blank, non-repeated address is valid.
+    for (const QString &e : {QStringLiteral("x@b.com"), QStringLiteral("robo @@"), QStringLiteral("çã")}) {
+        QString motivo, valido;
+        chain.validarEmail(e, motivo, valido);
+        QCOMPARE(motivo, QString());
+        QCOMPARE(valido, e);
+    }
+    QVERIFY(empirico.chamadas.isEmpty());
+    QCOMPARE(motivoDe(chain, QStringLiteral("x@b.com")), QStringLiteral("E-mail repetido"));
+}
+
+void TstFilterChain::listasAusentesSaoPuladas()
+{
+    // Nothing loaded yet: only duplicates and syntax decide.
+    FilterChain chain;
+    QCOMPARE(motivoDe(chain, QStringLiteral("spamtrap@isca.com.ar")), QString());
+    QCOMPARE(chain.contadores.valor(Contador::TotalFinal), 1);
+}
+
+void TstFilterChain::empiricoSabeQualEntrada()
+{
+    EmpiricoFixo empirico;
+    FilterChain chain;
+    chain.empirico = &empirico;
+    QString motivo, valido;
+    chain.validarEmail(QStringLiteral("a@b.com"), motivo, valido);
+    ListGrid principal, validos, invalidos;
+    principal.setCell(1, 0, QStringLiteral("c@d.com"));
+    chain.validarLinhaGrid(principal, 1, 0, validos, invalidos);
+    QCOMPARE(empirico.chamadas, QStringList({QStringLiteral("a@b.com:unico"), QStringLiteral("c@d.com:grid")}));
+}
+
+void TstFilterChain::contadoresPorFiltro()
+{
+    const ListaFiltro regras({QStringLiteral("*.xyz")});
+    const ListaFiltro traps({QStringLiteral("trap@")});
+    const ListaFiltro paises({QStringLiteral(".ar")});
+    const ListaFiltro raros({QStringLiteral("hans")});
+    EmpiricoFixo empirico;
+    MxFixo mx;
+    mx.porDominio = {{QStringLiteral("semmx.com"), 0}};
+    mx.doBanco = true; // every verdict comes from the local tables
+    BaseFixa base;
+    base.tipos = {{QStringLiteral("morto@ok.com"), 2}};
+
+    FilterChain chain;
+    chain.gRegras = &regras;
+    chain.gTraps = &traps;
+    chain.gFiltroPaises = &paises;
+    chain.gNomesRaros = &raros;
+    chain.empirico = &empirico;
+    chain.testeMx = &mx;
+    chain.baseNegativa = &base;
+    QList<Contador> avisados;
+    chain.contadores.aoMudar = [&](Contador c) { avisados << c; };
+
+    const QStringList emails = {
+        QStringLiteral("a@ok.com"),     QStringLiteral("a@ok.com"),     QStringLiteral("b@"),
+        QStringLiteral("c@ok.xyz"),     QStringLiteral("trap@ok.com"),  QStringLiteral("d@ok.com.ar"),
+        QStringLiteral("robo@ok.com"),  QStringLiteral("hans@ok.com"),  QStringLiteral("e@semmx.com"),
+        QStringLiteral("morto@ok.com"), QStringLiteral("f@ok.com"),
+    };
+    for (const QString &e : emails)
+        motivoDe(chain, e);
+
+    const auto &c = chain.contadores;
+    QCOMPARE(c.valor(Contador::Repetidos), 1);
+    QCOMPARE(c.valor(Contador::Sintaxe), 1);
+    QCOMPARE(c.valor(Contador::Regras), 1);
+    QCOMPARE(c.valor(Contador::Armadilhas), 1);
+    QCOMPARE(c.valor(Contador::Internacional), 1);
+    QCOMPARE(c.valor(Contador::Empirico), 1);
+    QCOMPARE(c.valor(Contador::NomesRaros), 1);
+    QCOMPARE(c.valor(Contador::TesteMx), 1);
+    QCOMPARE(c.valor(Contador::EmailsInvalidos), 1);
+    QCOMPARE(c.valor(Contador::TotalInvalidos), 9);
+    QCOMPARE(c.valor(Contador::TotalFinal), 2);
+    // Custom rules + negative base + the four MX verdicts taken from the tables.
+    QCOMPARE(c.valor(Contador::Bases), 1 + 1 + 4);
+    QCOMPARE(c.valor(Contador::Processados), 0); // the callers count what they take
+    QVERIFY(avisados.contains(Contador::TotalFinal));
+
+    // A counter whose total is unknown stays so.
+    chain.contadores.definir(Contador::TotalOriginal, ContadoresValidacao::kIndefinido);
+    chain.contadores.incrementar(Contador::TotalOriginal);
+    QCOMPARE(chain.contadores.legenda(Contador::TotalOriginal), QStringLiteral("indefinido"));
+}
+
+void TstFilterChain::erroInesperadoNaoValida()
+{
+    BaseFixa base;
+    base.falhar = true;
+    FilterChain chain;
+    chain.baseNegativa = &base;
+
+    QString motivo, valido;
+    chain.validarEmail(QStringLiteral("ana@exemplo.com"), motivo, valido);
+    QCOMPARE(motivo, QStringLiteral("Erro na validação: disk I/O error"));
+    QVERIFY(valido.isEmpty());
+    QCOMPARE(chain.contadores.valor(Contador::TotalFinal), 0);
+    QCOMPARE(chain.contadores.valor(Contador::TotalInvalidos), 1);
+
+    ListGrid principal, validos, invalidos;
+    principal.setCell(0, 0, QStringLiteral("email"));
+    principal.setCell(1, 0, QStringLiteral("bia@exemplo.com"));
+    const ResultadoLinha r = chain.validarLinhaGrid(principal, 1, 0, validos, invalidos);
+    QCOMPARE(r.tipo, ResultadoLinha::Invalido);
+    QVERIFY(validos.rowIsBlank(1));
+    QCOMPARE(invalidos.cell(1, colunaPorTitulo(invalidos, QStringLiteral("E-mail"), 100)), QStringLiteral("bia@exemplo.com"));
+    QCOMPARE(invalidos.cell(1, colunaPorTitulo(invalidos, QStringLiteral("Erro"), 100)), QStringLiteral("Erro na validação: disk I/O error"));
+}
+
+void TstFilterChain::memoriaEsgotadaNoUnico()
+{
+    ScriptedMessages msgs;
+    FilterChain chain;
+    chain.novaMemoriaDuplicados(std::make_unique<MemoriaQueEsgota>(3));
+    QCOMPARE(motivoDe(chain, QStringLiteral("a@b.com")), QString());
+    QCOMPARE(motivoDe(chain, QStringLiteral("c@d.com")), QString());
+    // The third address exhausts the memory: it is forgotten, the user warned, and the chain
+    // goes on with the syntax filter.
+    QCOMPARE(motivoDe(chain, QStringLiteral("e@f")), QStringLiteral("Erro de sintaxe"));
+    QCOMPARE(msgs.textos(MsgAviso).size(), 1);
+    QVERIFY(msgs.textos(MsgAviso).first().startsWith(QStringLiteral("ATENÇÃO: a checagem de e-mails repetidos está comprometida")));
+    QCOMPARE(chain.gProcessados().tamanho(), 0);
+    // The fresh memory no longer knows the first address.
+    QCOMPARE(motivoDe(chain, QStringLiteral("a@b.com")), QString());
+}
+
+void TstFilterChain::memoriaEsgotadaNaGrade()
+{
+    ScriptedMessages msgs;
+    FilterChain chain;
+    chain.novaMemoriaDuplicados(std::make_unique<MemoriaQueEsgota>(1));
+    ListGrid principal, validos, invalidos;
+    principal.setCell(1, 0, QStringLiteral("a@b.com"));
+    const ResultadoLinha r = chain.validarLinhaGrid(principal, 1, 0, validos, invalidos);
+    QCOMPARE(r.tipo, ResultadoLinha::Invalido);
+    QCOMPARE(r.motivo, QStringLiteral("Erro na validação: memória insuficiente"));
+    QVERIFY(validos.rowIsBlank(1));
+    QVERIFY(msgs.registros().isEmpty());
+}
+
+void TstFilterChain::linhaDaGrade()
+{
+    FilterChain chain;
+    ListGrid principal, validos, invalidos;
+    principal.setColCount(2);
+    principal.setCell(0, 0, QStringLiteral("Nome"));
+    principal.setCell(0, 1, QStringLiteral("E-mail"));
+    const QStringList enderecos = {QStringLiteral(" Ana@Ex.com "), QStringLiteral("bia@"),
+                                   QStringLiteral("ana@ex.com"), QStringLiteral("  "),
+                                   QStringLiteral("caio@ex.com")};
+    for (int i = 0; i < enderecos.size(); ++i) {
+        const int r = i == 0 ? 1 : principal.appendRow();
+        principal.setCell(r, 0, QStringLiteral("pessoa %1").arg(i));
+        principal.setCell(r, 1, enderecos[i]);
+    }
+    QList<ResultadoLinha::Tipo> tipos;
+    for (int r = 1; r < principal.rowCount(); ++r)
+        tipos << chain.validarLinhaGrid(principal, r, 1, validos, invalidos).tipo;
+
+    QCOMPARE(tipos, (QList<ResultadoLinha::Tipo>{ResultadoLinha::Valido, ResultadoLinha::Invalido,
+                                                  ResultadoLinha::Repetido, ResultadoLinha::Vazio,
+                                                  ResultadoLinha::Valido}));
+    // The normalised address replaces the cell; a blank cell is left alone.
+    QCOMPARE(principal.cell(1, 1), QStringLiteral("ana@ex.com"));
+    QCOMPARE(principal.cell(4, 1), QStringLiteral("  "));
+    QCOMPARE(validos.rowCount(), 3);
+    QCOMPARE(validos.cell(1, 1), QStringLiteral("ana@ex.com"));
+    QCOMPARE(validos.cell(2, 0), QStringLiteral("pessoa 4"));
+    QCOMPARE(invalidos.rowCount(), 2);
+    QCOMPARE(invalidos.title(0), QStringLiteral("E-mail"));
+    QCOMPARE(invalidos.title(1), QStringLiteral("Erro"));
+    QCOMPARE(invalidos.cell(1, 0), QStringLiteral("bia@"));
+    QCOMPARE(invalidos.cell(1, 1), QStringLiteral("Erro de sintaxe"));
+    QCOMPARE(chain.contadores.valor(Contador::Repetidos), 1);
+    QCOMPARE(chain.contadores.valor(Contador::TotalInvalidos), 2);
+    QCOMPARE(chain.contadores.valor(Contador::TotalFinal), 2);
+}
+
+void TstFilterChain::gradeCopiaColunasPorTitulo()
+{
+    // A valid grid that already has some of the titles, in another order and case.
+    ListGrid principal, validos, invalidos;
+    principal.setColCount(3);
+    principal.setCell(0, 0, QStringLiteral("Nome"));
+    principal.setCell(0, 1, QStringLiteral("EMAIL"));
+    principal.setCell(0, 2, QStringLiteral("Cidade"));
+    principal.setCell(1, 0, QStringLiteral("Ana"));
+    principal.setCell(1, 1, QStringLiteral("ana@ex.com"));
+    principal.setCell(1, 2, QStringLiteral("Recife"));
+    validos.setColCount(2);
+    validos.setCell(0, 0, QStringLiteral("email"));
+    validos.setCell(0, 1, QStringLiteral("nome"));
+    validos.setCell(1, 0, QStringLiteral("antigo@ex.com"));
+
+    FilterChain chain;
+    QCOMPARE(chain.validarLinhaGrid(principal, 1, 1, validos, invalidos).tipo, ResultadoLinha::Valido);
+    QCOMPARE(validos.rowCount(), 3);
+    QCOMPARE(validos.colCount(), 3);
+    QCOMPARE(validos.cell(2, 0), QStringLiteral("ana@ex.com"));
+    QCOMPARE(validos.cell(2, 1), QStringLiteral("Ana"));
+    QCOMPARE(validos.title(2), QStringLiteral("Cidade"));
+    QCOMPARE(validos.colWidth(2), 100);
+    QCOMPARE(validos.cell(2, 2), QStringLiteral("Recife"));
+}
+
+void TstFilterChain::desligarPorNome()
+{
+    ChavesFiltro c;
+    QString erro;
+    QVERIFY(c.desligar(QStringLiteral("mx, Negativa"), &erro));
+    QVERIFY(!c.testeMx && !c.emailsInvalidos && c.sintaxe);
+    QVERIFY(!c.desligar(QStringLiteral("sintaxe,duplicados"), &erro));
+    QCOMPARE(erro, QStringLiteral("duplicados"));
+}
+
+QTEST_GUILESS_MAIN(TstFilterChain)
+#include "tst_filterchain.moc"
