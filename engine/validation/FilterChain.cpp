@@ -72,7 +72,7 @@ QString FilterChain::normalizar(const QString &email)
         ++inicio;
     while (fim > inicio && s.at(fim - 1).unicode() <= 32)
         --fim;
-    return s.mid(inicio, fim - inicio);
+    return inicio == 0 && fim == s.size() ? s : s.mid(inicio, fim - inicio);
 }
 
 bool FilterChain::sintaxeValida(const QString &email)
