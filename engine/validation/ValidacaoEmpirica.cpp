@@ -31,11 +31,15 @@ template <typename Continua> int maiorSequencia(const QString &texto, Continua c
     return std::max(maior, sequencia);
 }
 
+template <typename Pertence> int maiorSequenciaOnde(const QString &texto, Pertence pertence)
+{
+    return maiorSequencia(
+        texto, [&](QChar anterior, QChar atual) { return pertence(anterior) && pertence(atual); });
+}
+
 int maiorSequenciaDe(const QString &texto, const QString &conjunto)
 {
-    return maiorSequencia(texto, [&](QChar anterior, QChar atual) {
-        return conjunto.contains(anterior) && conjunto.contains(atual);
-    });
+    return maiorSequenciaOnde(texto, [&](QChar c) { return conjunto.contains(c); });
 }
 
 int maiorSequenciaIguaisEm(const QString &texto)
@@ -57,11 +61,6 @@ bool ehNumeroAscii(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-template <typename Pertence> int maiorSequenciaOnde(const QString &texto, Pertence pertence)
-{
-    return maiorSequencia(
-        texto, [&](QChar anterior, QChar atual) { return pertence(anterior) && pertence(atual); });
-}
 
 // Text before the first "@"; empty when there is none, so an address without "@" has no
 // prefix to speak of.
