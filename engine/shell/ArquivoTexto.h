@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Text files the program reads and writes line by line (filter lists, configuration files).
+// A byte-order mark names the encoding; without one the file is Windows-1252, the code page
+// of our users' machines. A file is written back in the encoding it was read in.
+enum class Codificacao { Ansi, Utf8, Utf16LE, Utf16BE };
+
+struct TextoLido {
+    QStringList linhas;
+    Codificacao codificacao = Codificacao::Ansi;
+};
+
+// Reads the lines of a file (CR LF, LF or CR endings; no empty last line for a final break).
+// Throws ErroTarvimel, naming the file, when it cannot be read.
+TextoLido lerArquivoTexto(const QString &caminho);
+// Writes the lines, each ended by CR LF, with the byte-order mark of the encoding (none for
+// Ansi), through a temporary file renamed into place. Throws ErroTarvimel naming the file.
+// Characters Windows-1252 lacks cannot be written as Ansi: the file is then written as UTF-8
+// with its mark rather than lose them.
+void gravarArquivoTexto(const QString &caminho, const QStringList &linhas,
+                        Codificacao codificacao);
