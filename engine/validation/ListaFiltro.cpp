@@ -1,33 +1,21 @@
 #include "ListaFiltro.h"
 
+#include "shell/Erro.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
 
 namespace {
 
-using FormaRegra = ListaFiltro::Regra;
-
 // The shortened entry and its kind; `regra` must already be lowercase.
-FormaRegra formaDaRegra(const QString &regra)
+CasadorRegras::Regra formaDaRegra(const QString &regra)
 {
     if (regra.endsWith(u'*'))
-        return {FormaRegra::Prefixo, regra.left(regra.size() - 1)};
+        return {CasadorRegras::Prefixo, regra.left(regra.size() - 1)};
     if (regra.startsWith(u'*'))
-        return {FormaRegra::Sufixo, regra.mid(1)};
-    return {FormaRegra::Contem, regra};
-}
-
-// `email` and the rule text are lowercase.
-bool casa(const QString &email, const FormaRegra &r)
-{
-    const QString &texto = r.texto;
-    switch (r.tipo) {
-    case FormaRegra::Prefixo: return email.startsWith(texto);
-    case FormaRegra::Sufixo: return email.endsWith(texto);
-    case FormaRegra::Contem: return email.contains(texto);
-    }
-    return false;
+        return {CasadorRegras::Sufixo, regra.mid(1)};
+    return {CasadorRegras::Contem, regra};
 }
 
 bool emBranco(const QString &s)
@@ -39,17 +27,22 @@ bool emBranco(const QString &s)
 
 bool casaComRegra(const QString &email, const QString &regra, QString &gErro)
 {
-    const FormaRegra forma = formaDaRegra(regra.toLower());
-    if (!casa(email.toLower(), forma))
-        return false;
-    gErro = QStringLiteral("caiu na regra ") + forma.texto;
-    return true;
+    const CasadorRegras::Regra forma = formaDaRegra(regra.toLower());
+    const QString e = email.toLower();
+    bool casa = false;
+    switch (forma.tipo) {
+    case CasadorRegras::Prefixo: casa = e.startsWith(forma.texto); break;
+    case CasadorRegras::Sufixo: casa = e.endsWith(forma.texto); break;
+    case CasadorRegras::Contem: casa = e.contains(forma.texto); break;
+    }
+    if (casa)
+        gErro = QStringLiteral("caiu na regra ") + forma.texto;
+    return casa;
 }
 
 void ListaFiltro::definir(const QStringList &entradas)
 {
     m_entradas.clear();
-    m_regras.clear();
     m_minusculas.clear();
     acrescentar(entradas);
 }
@@ -65,29 +58,50 @@ void ListaFiltro::acrescentar(const QStringList &entradas)
         m_minusculas.insert(minuscula);
         m_entradas << e;
     }
-    QCollator collator{QLocale()};
+    // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
+    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(m_entradas.begin(), m_entradas.end(),
                      [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-    m_regras.clear();
-    m_regras.reserve(std::size_t(m_entradas.size()));
+    reconstruir();
+}
+
+void ListaFiltro::reconstruir()
+{
+    std::vector<CasadorRegras::Regra> regras;
+    regras.reserve(std::size_t(m_entradas.size()));
     for (const QString &e : std::as_const(m_entradas))
-        m_regras.push_back(formaDaRegra(e.toLower()));
+        regras.push_back(formaDaRegra(e.toLower()));
+    m_casador = CasadorRegras(regras);
 }
 
 bool ListaFiltro::casaComLista(const QString &email, QString &gErro) const
 {
-    const QString minusculo = email.toLower();
-    for (std::size_t i = 0; i < m_regras.size(); ++i) {
-        if (casa(minusculo, m_regras[i])) {
-            gErro = QStringLiteral(" (") + m_entradas[qsizetype(i)] + u')';
-            return true;
-        }
-    }
-    return false;
+    const int i = m_casador.primeiraQueCasa(email.toLower());
+    if (i < 0)
+        return false;
+    gErro = QStringLiteral(" (") + m_entradas[i] + u')';
+    return true;
 }
 
 bool ListaFiltro::contem(const QString &texto) const
 {
     return m_minusculas.contains(texto.toLower());
+}
+
+void ListaFiltro::carregarArquivo(const QString &caminho)
+{
+    try {
+        const TextoLido lido = lerArquivoTexto(caminho);
+        m_codificacao = lido.codificacao;
+        definir(lido.linhas);
+    } catch (const ErroTarvimel &) {
+        m_codificacao = Codificacao::Ansi;
+        definir({});
+    }
+}
+
+void ListaFiltro::salvarArquivo(const QString &caminho) const
+{
+    gravarArquivoTexto(caminho, m_entradas, m_codificacao);
 }

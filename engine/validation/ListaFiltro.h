@@ -1,18 +1,21 @@
 #pragma once
 
+#include "CasadorRegras.h"
+#include "shell/ArquivoTexto.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 // One rule entry against an address: "texto*" matches addresses beginning with the text,
 // "*texto" those ending with it, anything else those containing it; letter case is ignored.
 // On a hit `gErro` becomes "caiu na regra " + the entry without its asterisk.
 bool casaComRegra(const QString &email, const QString &regra, QString &gErro);
 
-// A filter list in memory: entries as written, sorted ignoring case in the user's locale,
-// duplicates (ignoring case) dropped. Each entry is kept lowercased beside it, so matching
-// an address never lowercases the list again.
+// A filter list in memory: entries as written, in Brazilian alphabetical order ignoring case,
+// duplicates (ignoring case) and blank lines dropped. The entries are matched all at once by
+// an automaton built when the list changes, so an address costs the same however long the
+// list is.
 class ListaFiltro {
 public:
     ListaFiltro() = default;
@@ -32,14 +35,18 @@ public:
     // True when the list holds `texto` exactly, ignoring case.
     bool contem(const QString &texto) const;
 
-    // An entry taken apart: its kind and its lowercased text without the asterisk.
-    struct Regra {
-        enum Tipo { Prefixo, Sufixo, Contem } tipo;
-        QString texto;
-    };
+    // Loads a list file; a missing or unreadable file leaves the list empty. The file's
+    // encoding is remembered for saving.
+    void carregarArquivo(const QString &caminho);
+    // Writes the entries in the encoding the list was read in. Throws ErroTarvimel.
+    void salvarArquivo(const QString &caminho) const;
+    Codificacao codificacao() const { return m_codificacao; }
 
 private:
+    void reconstruir();
+
     QStringList m_entradas;
-    std::vector<Regra> m_regras; // one per entry; blank entries are never tried
     QSet<QString> m_minusculas;
+    CasadorRegras m_casador;
+    Codificacao m_codificacao = Codificacao::Ansi;
 };

@@ -1,3 +1,4 @@
+#include "JanelaModal.h"
 #include "ScriptedMessages.h"
 #include "shell/Ambiente.h"
 #include "shell/DialogosMensagem.h"
@@ -17,24 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 namespace {
-
-// Acts on the next modal window as soon as it is up; returns at once.
-void quandoModalAbrir(std::function<void(QWidget *)> acao)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, acao] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start();
-}
 
 QString lerArquivo(const QString &caminho)
 {

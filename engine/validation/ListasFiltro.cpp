@@ -1,0 +1,62 @@
+#include "ListasFiltro.h"
+
+#include "FilterChain.h"
+#include "shell/Ambiente.h"
+#include "shell/Util.h"
+
+QString ListasFiltro::nomeArquivo(QualLista qual)
+{
+    switch (qual) {
+    case QualLista::Regras: return QStringLiteral("local_regras.filter");
+    case QualLista::Armadilhas: return QStringLiteral("sys_armadilhas.filter");
+    case QualLista::Paises: return QStringLiteral("sys_paises.filter");
+    case QualLista::NomesRaros: return QStringLiteral("sys_nomesraros.filter");
+    case QualLista::SitesIgnorados: return QStringLiteral("local_sitesignorados.filter");
+    }
+    return {};
+}
+
+QString ListasFiltro::caminho(QualLista qual)
+{
+    return caminhoPrograma(QStringLiteral("dados/config/") + nomeArquivo(qual));
+}
+
+ListaFiltro &ListasFiltro::lista(QualLista qual)
+{
+    switch (qual) {
+    case QualLista::Regras: return gRegras;
+    case QualLista::Armadilhas: return gTraps;
+    case QualLista::Paises: return gFiltroPaises;
+    case QualLista::NomesRaros: return gNomesRaros;
+    case QualLista::SitesIgnorados: return gSitesIgnorados;
+    }
+    return gRegras;
+}
+
+void ListasFiltro::carregar(QualLista qual)
+{
+    lista(qual).carregarArquivo(caminho(qual));
+}
+
+void ListasFiltro::carregarTodas()
+{
+    for (QualLista q : {QualLista::Regras, QualLista::Armadilhas, QualLista::Paises,
+                        QualLista::NomesRaros, QualLista::SitesIgnorados})
+        carregar(q);
+    m_carregadas = true;
+}
+
+void ListasFiltro::ligar(FilterChain &chain) const
+{
+    if (!m_carregadas)
+        return;
+    chain.gRegras = &gRegras;
+    chain.gTraps = &gTraps;
+    chain.gFiltroPaises = &gFiltroPaises;
+    chain.gNomesRaros = &gNomesRaros;
+}
+
+QString ListasFiltro::legendaTamanho(const ListaFiltro &lista)
+{
+    return QStringLiteral("itens: ") + formatarContador(lista.tamanho());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ListaFiltro.h"
+
+class FilterChain;
+
+enum class QualLista { Regras, Armadilhas, Paises, NomesRaros, SitesIgnorados };
+
+// The five filter lists of the validation, each with its file in "dados/config". They do not
+// exist for the chain until they are loaded (the definitions screen loads them).
+class ListasFiltro {
+public:
+    ListaFiltro gRegras;
+    ListaFiltro gTraps;
+    ListaFiltro gFiltroPaises;
+    ListaFiltro gNomesRaros;
+    ListaFiltro gSitesIgnorados;
+
+    static QString nomeArquivo(QualLista qual);
+    static QString caminho(QualLista qual);
+    ListaFiltro &lista(QualLista qual);
+
+    // Loads one list from its file; a missing or unreadable file leaves it empty.
+    void carregar(QualLista qual);
+    void carregarTodas();
+    bool carregadas() const { return m_carregadas; }
+
+    // Points the chain at the lists (only once they are loaded).
+    void ligar(FilterChain &chain) const;
+
+    // How the definitions screen reports a list's size: "itens: " + the count.
+    static QString legendaTamanho(const ListaFiltro &lista);
+
+private:
+    bool m_carregadas = false;
+};
