@@ -9,6 +9,8 @@ const QString kUso = QStringLiteral(
     "uso: tarvimel-cli COMANDO [opções]\n"
     "Comandos:\n"
     "  check     valida endereços lidos da entrada padrão, um por linha\n"
+    "  validate  valida arquivos grandes, gravando os arquivos de resultado \"big_\"\n"
+    "  extract   extrai os endereços de e-mail de um texto lido da entrada padrão\n"
     "Use \"tarvimel-cli COMANDO --help\" para as opções de cada comando.");
 
 } // namespace
@@ -29,6 +31,10 @@ int main(int argc, char *argv[])
     }
     if (comando == QLatin1String("check"))
         return comandoCheck(args);
+    if (comando == QLatin1String("validate"))
+        return comandoValidate(args);
+    if (comando == QLatin1String("extract"))
+        return comandoExtract(args);
     escreverErro(QStringLiteral("tarvimel-cli: comando desconhecido \"%1\"\n%2").arg(comando, kUso));
     return kSaidaUso;
 }

@@ -1,24 +1,33 @@
 #pragma once
 
+#include "validation/FilterChain.h"
+#include "validation/ListasFiltro.h"
+#include "validation/ValidacaoEmpirica.h"
+
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class TdtmPrincipal;
 
 // Exit statuses of the command line.
 inline constexpr int kSaidaOk = 0;
 inline constexpr int kSaidaFalha = 1;
 inline constexpr int kSaidaUso = 2;
+inline constexpr int kSaidaInterrompida = 130;
 
 // Writes a line to standard output / standard error (UTF-8).
 void escreverSaida(const QString &texto);
 void escreverErro(const QString &texto);
 
-// Reads standard input line by line (UTF-8; Windows-1252 when a line is not valid UTF-8).
-// Lines come without their line ending. False, with a message in `erro`, when the input
-// cannot be read.
+// Decodes text from outside: UTF-8, or Windows-1252 when it is not valid UTF-8.
+QString decodificarEntrada(const QByteArray &bytes);
+
+// Reads standard input line by line. Lines come without their line ending.
 class EntradaPadrao {
 public:
-    EntradaPadrao();
-    ~EntradaPadrao();
     bool lerLinha(QString &linha);
     bool falhou() const { return !m_erro.isEmpty(); }
     const QString &erro() const { return m_erro; }
@@ -27,4 +36,32 @@ private:
     QString m_erro;
 };
 
+// The options of a command: `comValor` take the next argument, `marcas` stand alone;
+// "--help" is always known. Anything else starting with "-" is an error.
+struct OpcoesCli {
+    QStringList posicionais;
+    QHash<QString, QString> valores;
+    QSet<QString> marcas;
+    bool ajuda = false;
+};
+bool lerOpcoes(const QString &comando, const QStringList &args, const QStringList &comValor,
+               const QStringList &marcas, OpcoesCli &opcoes);
+
+// The validation engine as the command line runs it: the program folder (--home), the
+// switches (--off), the filter lists of "dados/config" and the negative base of the database.
+class MotorCli {
+public:
+    MotorCli();
+    ~MotorCli();
+    // False, with the message already written, when the options or the folder are unusable.
+    bool preparar(const QString &comando, const OpcoesCli &opcoes);
+
+    FilterChain chain;
+    ListasFiltro listas;
+    ValidacaoEmpirica empirica;
+    std::unique_ptr<TdtmPrincipal> banco;
+};
+
 int comandoCheck(const QStringList &args);
+int comandoValidate(const QStringList &args);
+int comandoExtract(const QStringList &args);

@@ -1,8 +1,6 @@
 #include "Cli.h"
 
 #include "listeditor/ListGrid.h"
-#include "shell/Ambiente.h"
-#include "validation/FilterChain.h"
 
 namespace {
 
@@ -20,37 +18,25 @@ const QString kAjuda = QStringLiteral(
 
 int comandoCheck(const QStringList &args)
 {
-    bool modoGrid = false;
-    ChavesFiltro chaves;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            escreverSaida(kAjuda);
-            return kSaidaOk;
-        } else if (a == QLatin1String("--grid")) {
-            modoGrid = true;
-        } else if (a == QLatin1String("--off") || a == QLatin1String("--home")) {
-            if (i + 1 >= args.size()) {
-                escreverErro(QStringLiteral("tarvimel-cli check: falta o valor de %1").arg(a));
-                return kSaidaUso;
-            }
-            const QString valor = args[++i];
-            QString desconhecido;
-            if (a == QLatin1String("--home")) {
-                definirPastaPrograma(valor);
-            } else if (!chaves.desligar(valor, &desconhecido)) {
-                escreverErro(QStringLiteral("tarvimel-cli check: filtro desconhecido \"%1\"")
-                                 .arg(desconhecido));
-                return kSaidaUso;
-            }
-        } else {
-            escreverErro(QStringLiteral("tarvimel-cli check: opção desconhecida \"%1\"").arg(a));
-            return kSaidaUso;
-        }
+    OpcoesCli opcoes;
+    if (!lerOpcoes(QStringLiteral("check"), args,
+                   {QStringLiteral("--off"), QStringLiteral("--home")}, {QStringLiteral("--grid")},
+                   opcoes))
+        return kSaidaUso;
+    if (opcoes.ajuda) {
+        escreverSaida(kAjuda);
+        return kSaidaOk;
     }
-
-    FilterChain chain;
-    chain.chaves = chaves;
+    if (!opcoes.posicionais.isEmpty()) {
+        escreverErro(QStringLiteral("tarvimel-cli check: argumento inesperado \"%1\"")
+                         .arg(opcoes.posicionais.first()));
+        return kSaidaUso;
+    }
+    MotorCli motor;
+    if (!motor.preparar(QStringLiteral("check"), opcoes))
+        return kSaidaUso;
+    const bool modoGrid = opcoes.marcas.contains(QStringLiteral("--grid"));
+    FilterChain &chain = motor.chain;
 
     // The grid mode runs the real row step over a one-row list; the result grids are
     // emptied after every row so memory stays flat.

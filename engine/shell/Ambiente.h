@@ -19,6 +19,11 @@ void definirPastaPrograma(const QString &pasta);
 void bombear();
 void instalarBomba(std::function<void()> bomba);
 
+// Opens a folder or a page with the desktop's own program; does nothing where no desktop was
+// installed (the command line).
+void abrirNoDesktop(const QString &caminhoOuEndereco);
+void instalarDesktop(std::function<void(const QString &)> abridor);
+
 QDate hoje();
 QDateTime agora();
 // Replaces the clock; an empty function restores the system clock.

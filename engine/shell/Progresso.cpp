@@ -10,6 +10,8 @@ public:
         gCancelou = false;
     }
     void stepProgress(const QString &, const QString &, const QString &) override {}
+    void setLegenda(int, const QString &) override {}
+    void setPosicao(qint64) override {}
     void setConcluido(const QString &) override {}
     void zerarLegendas() override { gCancelou = false; }
     void fechar() override {}

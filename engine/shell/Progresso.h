@@ -14,6 +14,10 @@ public:
     // An empty legend leaves its line as it was.
     virtual void stepProgress(const QString &aLegenda1, const QString &aLegenda2,
                               const QString &aLegenda3) = 0;
+    // Replaces one legend line (1 to 3); an empty text clears it.
+    virtual void setLegenda(int linha, const QString &texto) = 0;
+    // Puts the bar at a position without stepping.
+    virtual void setPosicao(qint64 posicao) = 0;
     virtual void setConcluido(const QString &legendaPrincipal) = 0;
     virtual void zerarLegendas() = 0;
     // Closes the progress window without a closing text.

@@ -45,6 +45,17 @@ QDate textoParaData(const QString &texto)
     return d;
 }
 
+QString apararControles(const QString &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= 32)
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= 32)
+        --fim;
+    return inicio == 0 && fim == texto.size() ? texto : texto.mid(inicio, fim - inicio);
+}
+
 QString formatarContador(qint64 valor)
 {
     QLocale local;

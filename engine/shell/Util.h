@@ -15,5 +15,8 @@ QString dataParaTexto(const QDate &data);
 // numbers form no date (month 13, day 32).
 QDate textoParaData(const QString &texto);
 
+// Strips characters of code 32 or below (blanks and control characters) from both ends.
+QString apararControles(const QString &texto);
+
 // A count as the counters show it ("#,##0": thousands grouped in the user's locale).
 QString formatarContador(qint64 valor);

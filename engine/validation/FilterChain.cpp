@@ -4,6 +4,7 @@
 #include "shell/Ambiente.h"
 #include "shell/Erro.h"
 #include "shell/Mensagens.h"
+#include "shell/Util.h"
 
 #include <QRegularExpression>
 #include <new>
@@ -65,14 +66,7 @@ FilterChain::~FilterChain() = default;
 
 QString FilterChain::normalizar(const QString &email)
 {
-    const QString s = email.toLower();
-    qsizetype inicio = 0;
-    qsizetype fim = s.size();
-    while (inicio < fim && s.at(inicio).unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && s.at(fim - 1).unicode() <= 32)
-        --fim;
-    return inicio == 0 && fim == s.size() ? s : s.mid(inicio, fim - inicio);
+    return apararControles(email.toLower());
 }
 
 bool FilterChain::sintaxeValida(const QString &email)

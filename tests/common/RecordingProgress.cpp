@@ -17,9 +17,9 @@ void RecordingProgress::setProgress(const QString &aOperacao, qint64 aValorMax,
     zerarLegendas();
     operacao = aOperacao;
     maximo = aValorMax;
-    legendas[0] = aLegenda1;
-    legendas[1] = aLegenda2;
-    legendas[2] = aLegenda3;
+    setLegenda(1, aLegenda1);
+    setLegenda(2, aLegenda2);
+    setLegenda(3, aLegenda3);
     concluido.clear();
     fechado = false;
 }
@@ -28,13 +28,26 @@ void RecordingProgress::stepProgress(const QString &aLegenda1, const QString &aL
                                      const QString &aLegenda3)
 {
     ++passos;
+    ++posicao;
     const QString novas[3] = {aLegenda1, aLegenda2, aLegenda3};
     for (int i = 0; i < 3; ++i) {
         if (!novas[i].isEmpty())
-            legendas[i] = novas[i];
+            setLegenda(i + 1, novas[i]);
     }
     if (m_cancelarEm > 0 && passos == m_cancelarEm)
         gCancelou = true;
+}
+
+void RecordingProgress::setLegenda(int linha, const QString &texto)
+{
+    legendas[linha - 1] = texto;
+    if (!texto.isEmpty())
+        historico << QString::number(linha) + u':' + texto;
+}
+
+void RecordingProgress::setPosicao(qint64 p)
+{
+    posicao = p;
 }
 
 void RecordingProgress::setConcluido(const QString &legendaPrincipal)
@@ -48,6 +61,7 @@ void RecordingProgress::zerarLegendas()
     for (QString &l : legendas)
         l.clear();
     passos = 0;
+    posicao = 0;
     gCancelou = false;
 }
 

@@ -18,6 +18,8 @@ public:
                      const QString &aLegenda2, const QString &aLegenda3) override;
     void stepProgress(const QString &aLegenda1, const QString &aLegenda2,
                       const QString &aLegenda3) override;
+    void setLegenda(int linha, const QString &texto) override;
+    void setPosicao(qint64 posicao) override;
     void setConcluido(const QString &legendaPrincipal) override;
     void zerarLegendas() override;
     void fechar() override;
@@ -25,6 +27,9 @@ public:
     QString operacao;
     qint64 maximo = 0;
     qint64 passos = 0;
+    qint64 posicao = 0;
+    // Every legend text set, in order, as "linha:texto" (steps included).
+    QStringList historico;
     QString legendas[3];
     QString concluido;
     bool fechado = false;

@@ -88,15 +88,27 @@ void TfrmProgress::stepProgress(const QString &aLegenda1, const QString &aLegend
     try {
         ++m_posicao;
         atualizarBarra();
-        if (!aLegenda1.isEmpty())
-            lbLegenda1->setText(aLegenda1);
-        if (!aLegenda2.isEmpty())
-            lbLegenda2->setText(aLegenda2);
-        if (!aLegenda3.isEmpty())
-            lbLegenda3->setText(aLegenda3);
+        const QString novas[] = {aLegenda1, aLegenda2, aLegenda3};
+        for (int i = 0; i < 3; ++i) {
+            if (!novas[i].isEmpty())
+                setLegenda(i + 1, novas[i]);
+        }
         QCoreApplication::processEvents();
     } catch (...) {
     }
+}
+
+void TfrmProgress::setLegenda(int linha, const QString &texto)
+{
+    QLabel *legendas[] = {lbLegenda1, lbLegenda2, lbLegenda3};
+    if (linha >= 1 && linha <= 3 && legendas[linha - 1]->text() != texto)
+        legendas[linha - 1]->setText(texto);
+}
+
+void TfrmProgress::setPosicao(qint64 posicao)
+{
+    m_posicao = posicao;
+    atualizarBarra();
 }
 
 void TfrmProgress::setConcluido(const QString &legendaPrincipal)

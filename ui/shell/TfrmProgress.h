@@ -20,6 +20,8 @@ public:
                      const QString &aLegenda2, const QString &aLegenda3) override;
     void stepProgress(const QString &aLegenda1, const QString &aLegenda2,
                       const QString &aLegenda3) override;
+    void setLegenda(int linha, const QString &texto) override;
+    void setPosicao(qint64 posicao) override;
     void setConcluido(const QString &legendaPrincipal) override;
     void zerarLegendas() override;
     void fechar() override;

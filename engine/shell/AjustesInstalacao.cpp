@@ -1,0 +1,88 @@
+#include "AjustesInstalacao.h"
+
+#include "Ambiente.h"
+#include "Erro.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSettings>
+
+namespace {
+
+constexpr QFileDevice::Permissions kSoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr int kTamanhoChave = 19;
+
+void exigirLeitura(const QSettings &s)
+{
+    if (s.status() != QSettings::NoError)
+        throw ErroTarvimel(QStringLiteral("Não foi possível ler as configurações da instalação "
+                                          "em \"%1\": o arquivo está danificado ou sem permissão "
+                                          "de leitura.")
+                               .arg(AjustesInstalacao::caminhoArquivo()));
+}
+
+QString chaveCompleta(const QString &grupo, const QString &chave)
+{
+    return grupo.isEmpty() ? chave : grupo + u'/' + chave;
+}
+
+QString gerarChave()
+{
+    static const QString alfabeto =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString chave;
+    chave.reserve(kTamanhoChave);
+    auto *gerador = QRandomGenerator::system();
+    for (int i = 0; i < kTamanhoChave; ++i)
+        chave += alfabeto.at(int(gerador->bounded(quint32(alfabeto.size()))));
+    return chave;
+}
+
+} // namespace
+
+QString AjustesInstalacao::caminhoArquivo()
+{
+    return caminhoPrograma(QStringLiteral("tarvimel.ini"));
+}
+
+QString AjustesInstalacao::valor(const QString &grupo, const QString &chave, const QString &padrao)
+{
+    const QSettings s(caminhoArquivo(), QSettings::IniFormat);
+    exigirLeitura(s);
+    return s.value(chaveCompleta(grupo, chave), padrao).toString();
+}
+
+void AjustesInstalacao::definir(const QString &grupo, const QString &chave, const QString &valor)
+{
+    const QString caminho = caminhoArquivo();
+    // Created private before the first secret goes in, so it is never readable by others.
+    if (!QFile::exists(caminho)) {
+        QFile novo(caminho);
+        if (novo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kSoDono))
+            novo.close();
+    }
+    {
+        QSettings s(caminho, QSettings::IniFormat);
+        exigirLeitura(s);
+        s.setValue(chaveCompleta(grupo, chave), valor);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            throw ErroTarvimel(QStringLiteral("Não foi possível gravar as configurações da "
+                                              "instalação em \"%1\": verifique se a pasta "
+                                              "permite gravação.")
+                                   .arg(caminho));
+    }
+    QFile::setPermissions(caminho, kSoDono);
+}
+
+QString AjustesInstalacao::chaveBanco()
+{
+    const QString grupo = QStringLiteral("banco");
+    const QString nome = QStringLiteral("chave");
+    QString chave = valor(grupo, nome);
+    if (chave.isEmpty()) {
+        chave = gerarChave();
+        definir(grupo, nome, chave);
+    }
+    return chave;
+}

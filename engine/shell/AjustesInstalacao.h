@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The settings of one installation ("tarvimel.ini" in the program folder): server addresses,
+// the database key and the like. The file holds secrets, so only its owner may read it.
+class AjustesInstalacao {
+public:
+    // The stored value, or `padrao` when the key is absent. Throws ErroTarvimel when the file
+    // exists but cannot be read.
+    static QString valor(const QString &grupo, const QString &chave, const QString &padrao = {});
+    // Stores a value and writes the file at once. Throws ErroTarvimel naming the file.
+    static void definir(const QString &grupo, const QString &chave, const QString &valor);
+
+    // The database key; the first call of an installation makes a random one and stores it.
+    static QString chaveBanco();
+
+    static QString caminhoArquivo();
+};

@@ -1,0 +1,173 @@
+#include "LeitorLinhas.h"
+
+#include "Erro.h"
+
+namespace {
+
+// Valid UTF-8, allowing the block to end inside a character.
+bool pareceUtf8(const QByteArray &b)
+{
+    QStringDecoder d(QStringDecoder::Utf8);
+    qsizetype fim = b.size();
+    // Leave out a sequence cut at the end of the block.
+    for (qsizetype k = 1; k <= 3 && k <= fim; ++k) {
+        const uchar c = uchar(b[fim - k]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const qsizetype tamanho = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (tamanho > k)
+            fim -= k;
+        break;
+    }
+    (void)d.decode(QByteArrayView(b).first(fim));
+    return !d.hasError();
+}
+
+// UTF-16 without a mark still shows itself: text in it has a zero in every other byte.
+LeitorLinhas::Modo modoUtf16(const QByteArray &b, bool &eh)
+{
+    qsizetype zerosPares = 0, zerosImpares = 0;
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2) {
+        zerosPares += b[i] == 0;
+        zerosImpares += b[i + 1] == 0;
+    }
+    const qsizetype pares = b.size() / 2;
+    eh = pares >= 2 && (zerosImpares * 10 >= pares * 4 || zerosPares * 10 >= pares * 4)
+         && std::min(zerosPares, zerosImpares) * 10 < pares;
+    return zerosImpares >= zerosPares ? LeitorLinhas::Modo::Utf16LE : LeitorLinhas::Modo::Utf16BE;
+}
+
+} // namespace
+
+LeitorLinhas::LeitorLinhas(const QString &caminho) : m_arquivo(caminho)
+{
+    if (!m_arquivo.open(QIODevice::ReadOnly))
+        throw ErroTarvimel(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
+                               .arg(caminho, m_arquivo.errorString()));
+    encher();
+    if (m_bytes.startsWith("\xEF\xBB\xBF")) {
+        m_modo = Modo::Utf8;
+        m_pos = 3;
+    } else if (m_bytes.startsWith("\xFF\xFE")) {
+        m_modo = Modo::Utf16LE;
+        m_pos = 2;
+    } else if (m_bytes.startsWith("\xFE\xFF")) {
+        m_modo = Modo::Utf16BE;
+        m_pos = 2;
+    } else {
+        bool utf16 = false;
+        const Modo m16 = modoUtf16(m_bytes, utf16);
+        m_modo = utf16 ? m16 : pareceUtf8(m_bytes) ? Modo::Utf8 : Modo::Ansi;
+    }
+    if (m_modo == Modo::Utf16LE || m_modo == Modo::Utf16BE)
+        m_utf16 = QStringDecoder(m_modo == Modo::Utf16LE ? QStringDecoder::Utf16LE
+                                                          : QStringDecoder::Utf16BE);
+}
+
+bool LeitorLinhas::encher()
+{
+    if (m_fim)
+        return false;
+    if (m_pos > 0) {
+        m_bytes.remove(0, m_pos);
+        m_pos = 0;
+    }
+    const qsizetype antes = m_bytes.size();
+    m_bytes.resize(antes + kBloco);
+    const qint64 lidos = m_arquivo.read(m_bytes.data() + antes, kBloco);
+    if (lidos < 0) {
+        m_bytes.resize(antes);
+        throw ErroTarvimel(QStringLiteral("Erro ao ler o arquivo \"%1\": %2")
+                               .arg(m_arquivo.fileName(), m_arquivo.errorString()));
+    }
+    m_bytes.resize(antes + lidos);
+    if (lidos == 0)
+        m_fim = true;
+    return lidos > 0;
+}
+
+bool LeitorLinhas::proximaLinha(QString &linha)
+{
+    return m_modo == Modo::Utf8 || m_modo == Modo::Ansi ? proximaLinha8(linha)
+                                                          : proximaLinha16(linha);
+}
+
+bool LeitorLinhas::proximaLinha8(QString &linha)
+{
+    qsizetype busca = m_pos;
+    for (;;) {
+        const char *inicio = m_bytes.constData() + busca;
+        const char *fim = m_bytes.constData() + m_bytes.size();
+        const char *p = inicio;
+        while (p < fim && *p != '\n' && *p != '\r')
+            ++p;
+        const qsizetype quebra = p - m_bytes.constData();
+        const bool achou = p < fim;
+        // A CR at the end of the block may be followed by an LF in the next one.
+        const bool crNoFim = achou && *p == '\r' && quebra + 1 == m_bytes.size() && !m_fim;
+        if ((!achou || crNoFim) && !m_fim && quebra - m_pos < kMaxLinha) {
+            const qsizetype feito = quebra - m_pos;
+            encher();
+            busca = m_pos + feito;
+            continue;
+        }
+        if (!achou && m_pos >= m_bytes.size())
+            return false;
+        const qsizetype fimLinha = std::min(quebra, m_pos + kMaxLinha);
+        const QByteArrayView bytes(m_bytes.constData() + m_pos, fimLinha - m_pos);
+        if (m_modo == Modo::Utf8) {
+            m_utf8.resetState();
+            linha = m_utf8.decode(bytes);
+            if (m_utf8.hasError())
+                linha = m_ansi.decode(bytes);
+        } else {
+            linha = m_ansi.decode(bytes);
+        }
+        m_pos = fimLinha;
+        if (fimLinha == quebra && achou) {
+            m_pos = quebra + 1;
+            if (m_bytes[quebra] == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
+                ++m_pos;
+        }
+        return true;
+    }
+}
+
+bool LeitorLinhas::proximaLinha16(QString &linha)
+{
+    qsizetype busca = m_posTexto;
+    for (;;) {
+        qsizetype quebra = -1;
+        for (qsizetype i = busca; i < m_texto.size(); ++i) {
+            const QChar c = m_texto.at(i);
+            if (c == u'\n' || c == u'\r') {
+                quebra = i;
+                break;
+            }
+        }
+        const bool crNoFim = quebra >= 0 && m_texto.at(quebra) == u'\r'
+                             && quebra + 1 == m_texto.size() && !m_fim;
+        if ((quebra < 0 || crNoFim) && !m_fim && m_texto.size() - m_posTexto < kMaxLinha) {
+            m_texto.remove(0, m_posTexto);
+            busca = quebra < 0 ? m_texto.size() : quebra - m_posTexto;
+            m_posTexto = 0;
+            encher();
+            m_texto += m_utf16.decode(QByteArrayView(m_bytes).sliced(m_pos));
+            m_pos = m_bytes.size();
+            continue;
+        }
+        if (quebra < 0 && m_posTexto >= m_texto.size())
+            return false;
+        const qsizetype fimTexto = quebra < 0 ? m_texto.size() : quebra;
+        const qsizetype fimLinha = std::min(fimTexto, m_posTexto + kMaxLinha);
+        linha = m_texto.mid(m_posTexto, fimLinha - m_posTexto);
+        m_posTexto = fimLinha;
+        if (fimLinha == quebra) {
+            m_posTexto = quebra + 1;
+            if (m_texto.at(quebra) == u'\r' && m_posTexto < m_texto.size()
+                && m_texto.at(m_posTexto) == u'\n')
+                ++m_posTexto;
+        }
+        return true;
+    }
+}

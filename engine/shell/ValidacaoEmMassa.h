@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class FilterChain;
+class TdtmExtrator;
+
+// What a bulk run has done so far; handed to the caller every 100 lines and at the end.
+struct EstadoMassa {
+    QString arquivo;          // the input file being read
+    int indiceArquivo = 0;    // from 1
+    int totalArquivos = 0;
+    qint64 linhasArquivo = 0; // lines read from this file
+    qint64 validosArquivo = 0;
+    qint64 invalidosArquivo = 0;
+    qint64 linhas = 0; // over all files
+    qint64 validos = 0;
+    qint64 invalidos = 0;
+    qint64 erros = 0;
+};
+
+struct ResultadoMassa {
+    QString arquivoValidos;
+    QString arquivoInvalidos;
+    bool cancelado = false;
+    EstadoMassa estado;
+};
+
+// Validates text files of any size line by line through the single-address check and writes
+// the "big_validos" and "big_invalidos" result files. Nothing but the current line stays in
+// memory besides the chain's own duplicate memory and verdict cache.
+class ValidacaoEmMassa {
+public:
+    ValidacaoEmMassa(FilterChain &chain, TdtmExtrator &extrator);
+
+    // The files must exist, be files and be readable; the folder must be writable. Throws
+    // ErroTarvimel naming the path, before anything is written.
+    static void verificar(const QStringList &arquivos, const QString &pastaSaida);
+
+    // Runs over the files in order; `pastaSaida` empty means "dados" in the program folder.
+    // Throws ErroTarvimel when a result file cannot be created (nothing is read then).
+    ResultadoMassa executar(const QStringList &arquivos, const QString &pastaSaida = {});
+
+    // Called every 100 lines and at the end of each file.
+    std::function<void(const EstadoMassa &)> aoAvancar;
+
+    // The start time's stamp in the result names: "13-12-2026 23_59_59".
+    static QString carimbo(const QDateTime &quando);
+
+private:
+    FilterChain &m_chain;
+    TdtmExtrator &m_extrator;
+};

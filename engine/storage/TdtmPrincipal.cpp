@@ -1,0 +1,709 @@
+#include "TdtmPrincipal.h"
+
+#include "shell/AjustesInstalacao.h"
+#include "shell/Ambiente.h"
+#include "shell/Erro.h"
+#include "shell/Util.h"
+#include "sync/CurlHttp.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <utility>
+
+namespace {
+
+struct Coluna {
+    QLatin1String nome;
+    QLatin1String tipo;
+};
+
+struct Tabela {
+    QLatin1String nome;
+    QList<Coluna> colunas;
+};
+
+const QList<Coluna> &colunasDominio()
+{
+    static const QList<Coluna> c{
+        {QLatin1String("dominio"), QLatin1String("VARCHAR PRIMARY KEY NOT NULL")},
+        {QLatin1String("data_cadastro"), QLatin1String("date")},
+        {QLatin1String("seu"), QLatin1String("BOOLEAN")},
+        {QLatin1String("hits"), QLatin1String("integer")},
+    };
+    return c;
+}
+
+// The schema in creation order; names, column order and types are part of the stored format.
+const QList<Tabela> &tabelas()
+{
+    static const QList<Tabela> t{
+        {TdtmPrincipal::kTbConfig,
+         {{QLatin1String("id_config"), QLatin1String("INTEGER PRIMARY KEY")},
+          {QLatin1String("categoria"), QLatin1String("VARCHAR")},
+          {QLatin1String("nome"), QLatin1String("VARCHAR")},
+          {QLatin1String("valor"), QLatin1String("VARCHAR")},
+          {QLatin1String("tipo"), QLatin1String("VARCHAR")},
+          {QLatin1String("descricao"), QLatin1String("VARCHAR")}}},
+        {TdtmPrincipal::kTbMxValidos, colunasDominio()},
+        {TdtmPrincipal::kTbMxInvalidos, colunasDominio()},
+        {TdtmPrincipal::kTbEmailsInvalidos,
+         {{QLatin1String("email"), QLatin1String("VARCHAR PRIMARY KEY NOT NULL")},
+          {QLatin1String("data_cadastro"), QLatin1String("date")},
+          {QLatin1String("seu"), QLatin1String("BOOLEAN")},
+          {QLatin1String("tipo_erro"), QLatin1String("integer")},
+          {QLatin1String("uid"), QLatin1String("integer")},
+          {QLatin1String("texto_retorno"), QLatin1String("VARCHAR")},
+          {QLatin1String("conta_email"), QLatin1String("VARCHAR")},
+          {QLatin1String("hits"), QLatin1String("integer")}}},
+        {TdtmPrincipal::kTbContas,
+         {{QLatin1String("id_conta"), QLatin1String("INTEGER PRIMARY KEY")},
+          {QLatin1String("email"), QLatin1String("VARCHAR(250)")},
+          {QLatin1String("senha"), QLatin1String("VARCHAR(250)")},
+          {QLatin1String("servidor"), QLatin1String("VARCHAR(250)")},
+          {QLatin1String("nome_usuario"), QLatin1String("VARCHAR(250)")},
+          {QLatin1String("tipo_autenticacao"), QLatin1String("VARCHAR(50)")},
+          {QLatin1String("usar_tls"), QLatin1String("VARCHAR(50)")},
+          {QLatin1String("versao_ip"), QLatin1String("VARCHAR(50)")},
+          {QLatin1String("modo_ssl"), QLatin1String("VARCHAR(50)")},
+          {QLatin1String("metodo_ssl"), QLatin1String("VARCHAR(50)")},
+          {QLatin1String("usar_ehlo"), QLatin1String("BOOLEAN")},
+          {QLatin1String("porta"), QLatin1String("VARCHAR(50)")},
+          {QLatin1String("descricao"), QLatin1String("VARCHAR(250)")},
+          {QLatin1String("conta_ativa"), QLatin1String("BOOLEAN")},
+          {QLatin1String("inbox_folder"), QLatin1String("VARCHAR(50)")},
+          {QLatin1String("mailbox_separator"), QLatin1String("VARCHAR(2)")}}},
+    };
+    return t;
+}
+
+const Tabela &tabelaConhecida(const QString &nome)
+{
+    for (const Tabela &t : tabelas()) {
+        if (nome.compare(t.nome, Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    throw ErroTarvimel(QStringLiteral("Tabela desconhecida no banco de dados: \"%1\".").arg(nome));
+}
+
+QString indiceConhecido(const QString &nome, const QString &tabela)
+{
+    struct Indice {
+        QLatin1String nome;
+        QLatin1String tabela;
+    };
+    static const Indice indices[] = {
+        {TdtmPrincipal::kIdxMxValidos, TdtmPrincipal::kTbMxValidos},
+        {TdtmPrincipal::kIdxMxInvalidos, TdtmPrincipal::kTbMxInvalidos},
+    };
+    for (const Indice &i : indices) {
+        if (nome.compare(i.nome, Qt::CaseInsensitive) == 0 && tabela == i.tabela)
+            return i.nome;
+    }
+    throw ErroTarvimel(
+        QStringLiteral("Índice desconhecido na tabela \"%1\": \"%2\".").arg(tabela, nome));
+}
+
+QString sqlCriarTabela(const Tabela &t)
+{
+    QStringList colunas;
+    for (const Coluna &c : t.colunas)
+        colunas << QString(c.nome) + u' ' + c.tipo;
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + t.nome + QStringLiteral(" (") +
+           colunas.join(QStringLiteral(", ")) + u')';
+}
+
+std::function<bool()> g_estadoInternet;
+
+} // namespace
+
+// A cached statement lent for one use: bound by name, stepped, and reset when given back so
+// it holds no lock between uses.
+class TdtmPrincipal::Comando {
+public:
+    Comando(const TdtmPrincipal &dono, sqlite3_stmt *s) : m_dono(&dono), m_s(s)
+    {
+        sqlite3_reset(m_s);
+        sqlite3_clear_bindings(m_s);
+    }
+    Comando(Comando &&o) noexcept : m_dono(o.m_dono), m_s(std::exchange(o.m_s, nullptr)) {}
+    Comando(const Comando &) = delete;
+    Comando &operator=(const Comando &) = delete;
+    Comando &operator=(Comando &&) = delete;
+    ~Comando()
+    {
+        if (m_s)
+            sqlite3_reset(m_s);
+    }
+
+    void ligar(const char *nome, const QString &valor)
+    {
+        const QByteArray utf8 = valor.toUtf8();
+        verificar(sqlite3_bind_text(m_s, indice(nome), utf8.constData(), int(utf8.size()),
+                                    SQLITE_TRANSIENT));
+    }
+    void ligar(const char *nome, qint64 valor)
+    {
+        verificar(sqlite3_bind_int64(m_s, indice(nome), valor));
+    }
+    void ligar(const char *nome, int valor) { ligar(nome, qint64(valor)); }
+    void ligar(const char *nome, bool valor) { ligar(nome, qint64(valor ? 1 : 0)); }
+
+    // SQLITE_ROW or SQLITE_DONE; any other result is returned too, for the callers that
+    // take a failed insert as "already there".
+    int tentar() { return sqlite3_step(m_s); }
+    // True while there is a row; throws on failure.
+    bool passo()
+    {
+        const int rc = tentar();
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            m_dono->falhar(QStringLiteral("executar o comando"));
+        return false;
+    }
+    void reiniciar() { sqlite3_reset(m_s); }
+    qint64 inteiro(int coluna) const { return sqlite3_column_int64(m_s, coluna); }
+    sqlite3_stmt *stmt() const { return m_s; }
+
+private:
+    int indice(const char *nome) const
+    {
+        const int i = sqlite3_bind_parameter_index(m_s, nome);
+        if (i == 0)
+            throw ErroTarvimel(QStringLiteral("Parâmetro desconhecido no comando do banco de "
+                                              "dados: %1.")
+                                   .arg(QLatin1String(nome)));
+        return i;
+    }
+    void verificar(int rc) const
+    {
+        if (rc != SQLITE_OK)
+            m_dono->falhar(QStringLiteral("preparar o comando"));
+    }
+
+    const TdtmPrincipal *m_dono;
+    sqlite3_stmt *m_s;
+};
+
+void TdtmPrincipal::FecharBanco::operator()(sqlite3 *db) const
+{
+    sqlite3_close_v2(db);
+}
+
+void TdtmPrincipal::Finalizar::operator()(sqlite3_stmt *s) const
+{
+    sqlite3_finalize(s);
+}
+
+TdtmPrincipal::TdtmPrincipal()
+{
+    loadConfig();
+}
+
+TdtmPrincipal::~TdtmPrincipal()
+{
+    fecharBD();
+}
+
+QString TdtmPrincipal::caminhoBD() const
+{
+    return caminhoPrograma(QStringLiteral("dados/config/tarvimel.bd"));
+}
+
+sqlite3 *TdtmPrincipal::banco() const
+{
+    if (!m_db)
+        throw ErroTarvimel(
+            QStringLiteral("O banco de dados \"%1\" não está aberto.").arg(caminhoBD()));
+    return m_db.get();
+}
+
+void TdtmPrincipal::falhar(const QString &acao) const
+{
+    const QString detalhe =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QStringLiteral("sem conexão");
+    throw ErroTarvimel(
+        QStringLiteral("Erro ao %1 no banco de dados \"%2\": %3").arg(acao, caminhoBD(), detalhe));
+}
+
+void TdtmPrincipal::conectar()
+{
+    const QString caminho = caminhoBD();
+    const QFileInfo info(caminho);
+    const bool existia = info.exists();
+    if (info.isDir())
+        throw ErroTarvimel(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": há uma "
+                                          "pasta com esse nome.")
+                               .arg(caminho));
+    const QByteArray chave = AjustesInstalacao::chaveBanco().toUtf8();
+
+    sqlite3 *bruto = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &bruto,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, FecharBanco> db(bruto);
+    if (rc != SQLITE_OK) {
+        const QString detalhe = bruto ? QString::fromUtf8(sqlite3_errmsg(bruto)) : QString();
+        throw ErroTarvimel(
+            (existia ? QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o arquivo "
+                                      "não pôde ser lido (%2).")
+                     : QStringLiteral("Não foi possível criar o banco de dados \"%1\": verifique "
+                                      "se a pasta existe e permite gravação (%2)."))
+                .arg(caminho, detalhe));
+    }
+    if (sqlite3_key(db.get(), chave.constData(), int(chave.size())) != SQLITE_OK)
+        throw ErroTarvimel(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": a chave "
+                                          "de criptografia não foi aceita.")
+                               .arg(caminho));
+    sqlite3_busy_timeout(db.get(), 5000);
+
+    // The key is only checked when the first page is read: a wrong key and a file that is not
+    // ours look the same from here.
+    const int probe =
+        sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (probe == SQLITE_NOTADB || probe == SQLITE_CORRUPT)
+        throw ErroTarvimel(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": a chave "
+                                          "não confere ou o arquivo não é um banco de dados do "
+                                          "tarvimel.")
+                               .arg(caminho));
+    if (probe != SQLITE_OK)
+        throw ErroTarvimel(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
+                               .arg(caminho, QString::fromUtf8(sqlite3_errmsg(db.get()))));
+    // SQLite falls back to reading when it may not write, and needs the folder for its
+    // journal; the program writes, so both are checked now rather than at the first insert.
+    if (sqlite3_db_readonly(db.get(), "main") == 1 || !QFileInfo(info.absolutePath()).isWritable())
+        throw ErroTarvimel(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" para "
+                                          "gravação: verifique as permissões do arquivo e da "
+                                          "pasta.")
+                               .arg(caminho));
+    m_db = std::move(db);
+}
+
+void TdtmPrincipal::abrirBD()
+{
+    QDir pasta(pastaPrograma());
+    pasta.mkpath(QStringLiteral("dados"));
+    pasta.mkpath(QStringLiteral("dados/config"));
+    bombear();
+
+    if (!m_db)
+        conectar();
+    try {
+        criarEsquema();
+        // The two standing queries are compiled now, so a schema they cannot run on shows up
+        // at opening rather than on the screens that use them.
+        comando(QStringLiteral("SELECT * FROM tbcontas order by email"));
+        comando(
+            QStringLiteral("SELECT * FROM tbemailsinvalidos where seu = 1 order by data_cadastro"));
+    } catch (...) {
+        fecharBD();
+        throw;
+    }
+}
+
+void TdtmPrincipal::criarEsquema()
+{
+    for (const Tabela &t : tabelas()) {
+        const QString sql = sqlCriarTabela(t);
+        if (t.nome == kTbEmailsInvalidos) {
+            sqlite3_exec(banco(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        } else {
+            executar(sql);
+        }
+        const auto indice = [&](QLatin1String nome) {
+            const QString criar = QStringLiteral("CREATE INDEX IF NOT EXISTS ") + nome +
+                                  QStringLiteral(" ON ") + t.nome +
+                                  QStringLiteral(" (data_cadastro ASC)");
+            // Errors ignored: on a second opening the index is already there.
+            sqlite3_exec(banco(), criar.toUtf8().constData(), nullptr, nullptr, nullptr);
+        };
+        if (t.nome == kTbMxValidos)
+            indice(kIdxMxValidos);
+        else if (t.nome == kTbMxInvalidos)
+            indice(kIdxMxInvalidos);
+    }
+}
+
+void TdtmPrincipal::fecharBD()
+{
+    m_cache.clear();
+    m_db.reset();
+}
+
+void TdtmPrincipal::manutencao()
+{
+    fecharBD();
+    conectar();
+    try {
+        executar(QStringLiteral("VACUUM;"));
+    } catch (...) {
+        // A failed compaction leaves the data as it was; the program goes on with it open.
+        abrirBD();
+        throw;
+    }
+    abrirBD();
+}
+
+TdtmPrincipal::Preparado TdtmPrincipal::preparar(const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(banco(), utf8.constData(), int(utf8.size()), &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        falhar(QStringLiteral("preparar o comando"));
+    }
+    return Preparado(s);
+}
+
+TdtmPrincipal::Comando TdtmPrincipal::comando(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end())
+        it = m_cache.emplace(sql, preparar(sql)).first;
+    return Comando(*this, it->second.get());
+}
+
+void TdtmPrincipal::executar(const QString &sql)
+{
+    Comando c = comando(sql);
+    while (c.passo()) {
+    }
+}
+
+TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultar(const QString &sql)
+{
+    Comando c = comando(sql);
+    ResultadoConsulta r;
+    sqlite3_stmt *s = c.stmt();
+    const int n = sqlite3_column_count(s);
+    for (int i = 0; i < n; ++i)
+        r.colunas << QString::fromUtf8(sqlite3_column_name(s, i));
+    while (c.passo()) {
+        QVariantList linha;
+        linha.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER: linha << QVariant(qlonglong(sqlite3_column_int64(s, i))); break;
+            case SQLITE_FLOAT: linha << QVariant(sqlite3_column_double(s, i)); break;
+            case SQLITE_BLOB:
+                linha << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s, i)),
+                                             sqlite3_column_bytes(s, i)));
+                break;
+            case SQLITE_NULL: linha << QVariant(); break;
+            default:
+                linha << QVariant(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
+                                      sqlite3_column_bytes(s, i)));
+            }
+        }
+        r.linhas << linha;
+    }
+    return r;
+}
+
+int TdtmPrincipal::temEmailInvalido(const QString &email)
+{
+    Comando c =
+        comando(m_compartilha
+                    ? QStringLiteral(
+                          "SELECT email, tipo_erro from tbemailsinvalidos where (email = :aemail) "
+                          "LIMIT 1")
+                    : QStringLiteral(
+                          "SELECT email, tipo_erro from tbemailsinvalidos where (email = :aemail) "
+                          "and (seu = 1) LIMIT 1"));
+    c.ligar(":aemail", email);
+    if (!c.passo())
+        return 0;
+    return int(c.inteiro(1));
+}
+
+bool TdtmPrincipal::temDominioMX(const QString &tabela, const QString &dominio)
+{
+    const QString nome = tabelaConhecida(tabela).nome;
+    Comando c =
+        comando(QStringLiteral("SELECT dominio from ") + nome +
+                (m_compartilha ? QStringLiteral(" where (dominio = :adominio) LIMIT 1")
+                               : QStringLiteral(" where (dominio = :adominio) and (seu = 1) "
+                                                "LIMIT 1")));
+    c.ligar(":adominio", dominio);
+    return c.passo();
+}
+
+bool TdtmPrincipal::inserirMX(const QString &tabela, const QString &dominio, bool seu,
+                              const QString &data)
+{
+    const QString nome = tabelaConhecida(tabela).nome;
+    {
+        Comando c = comando(QStringLiteral("INSERT INTO ") + nome +
+                            QStringLiteral(" (dominio, data_cadastro, seu) VALUES "
+                                           "(:adominio, :adata_cadastro, :aseu)"));
+        c.ligar(":adominio", dominio);
+        c.ligar(":adata_cadastro", data);
+        c.ligar(":aseu", seu);
+        const int rc = c.tentar();
+        if (rc == SQLITE_DONE)
+            return true;
+        // Only "the domain is already there" leads on; anything else is a real failure.
+        if (rc != SQLITE_CONSTRAINT)
+            falhar(QStringLiteral("gravar o domínio"));
+    }
+    if (!seu)
+        return false;
+    Comando u = comando(QStringLiteral("UPDATE OR IGNORE ") + nome +
+                        QStringLiteral(" SET seu = :aseu WHERE (dominio = :adominio)"));
+    u.ligar(":aseu", seu);
+    u.ligar(":adominio", dominio);
+    while (u.passo()) {
+    }
+    return true;
+}
+
+int TdtmPrincipal::inserirEmailInvalido(const QString &email, const QString &textoRetorno, bool seu,
+                                        qint64 uid, int tipoErro, const QDate &data,
+                                        const QString &contaEmail)
+{
+    const auto ligarCampos = [&](Comando &c) {
+        c.ligar(":aemail", email);
+        c.ligar(":adata_cadastro", dataParaTexto(data));
+        c.ligar(":atexto_retorno", textoRetorno);
+        c.ligar(":aconta_email", contaEmail);
+        c.ligar(":atipo_erro", tipoErro);
+        c.ligar(":auid", uid);
+        c.ligar(":aseu", seu);
+    };
+    {
+        Comando c = comando(QStringLiteral(
+            "INSERT INTO tbemailsinvalidos (email, data_cadastro, texto_retorno, conta_email, "
+            "tipo_erro, uid, seu) VALUES (:aemail, :adata_cadastro, :atexto_retorno, "
+            ":aconta_email, :atipo_erro, :auid, :aseu)"));
+        ligarCampos(c);
+        const int rc = c.tentar();
+        if (rc == SQLITE_DONE)
+            return 1;
+        if (rc != SQLITE_CONSTRAINT)
+            falhar(QStringLiteral("gravar o e-mail"));
+    }
+    if (!seu)
+        return 0;
+    Comando u = comando(QStringLiteral(
+        "UPDATE OR IGNORE tbemailsinvalidos SET seu = :aseu, data_cadastro = :adata_cadastro, "
+        "texto_retorno = :atexto_retorno, conta_email = :aconta_email, tipo_erro = :atipo_erro, "
+        "uid = :auid WHERE (email = :aemail)"));
+    ligarCampos(u);
+    while (u.passo()) {
+    }
+    return 0;
+}
+
+void TdtmPrincipal::inserirEmMassa(const QString &sql, const QStringList &chaves,
+                                   const QString &nomeChave,
+                                   const std::function<void(Comando &)> &fixos)
+{
+    if (chaves.isEmpty())
+        return;
+    const QByteArray parametro = nomeChave.toLatin1();
+    executar(QStringLiteral("BEGIN"));
+    try {
+        Comando c = comando(sql);
+        fixos(c);
+        for (const QString &chave : chaves) {
+            c.ligar(parametro.constData(), chave);
+            while (c.passo()) {
+            }
+            c.reiniciar();
+        }
+    } catch (...) {
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    try {
+        executar(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void TdtmPrincipal::inserirMXMass(const QString &tabela, const QStringList &dominios, bool seu)
+{
+    const QString nome = tabelaConhecida(tabela).nome;
+    const QString data = dataParaTexto(hoje());
+    inserirEmMassa(QStringLiteral("INSERT OR IGNORE INTO ") + nome +
+                       QStringLiteral(" (dominio, data_cadastro, seu) VALUES "
+                                      "(:adominio, :adata_cadastro, :aseu)"),
+                   dominios, QStringLiteral(":adominio"), [&](Comando &c) {
+                       c.ligar(":adata_cadastro", data);
+                       c.ligar(":aseu", seu);
+                   });
+}
+
+void TdtmPrincipal::inserirEmailInvalidoMass(const QStringList &emails)
+{
+    const QString data = dataParaTexto(hoje());
+    inserirEmMassa(QStringLiteral("INSERT OR IGNORE INTO tbemailsinvalidos (email, data_cadastro, "
+                                  "seu, tipo_erro) VALUES (:aemail, :adata_cadastro, :aseu, "
+                                  ":atipo_erro)"),
+                   emails, QStringLiteral(":aemail"), [&](Comando &c) {
+                       c.ligar(":adata_cadastro", data);
+                       c.ligar(":aseu", false);
+                       c.ligar(":atipo_erro", 1);
+                   });
+}
+
+qint64 TdtmPrincipal::qtdTabela(const QString &tabela, const QString &indice)
+{
+    const QString nome = tabelaConhecida(tabela).nome;
+    QString sql = QStringLiteral("SELECT count(*) as qtd from ") + nome;
+    if (!indice.isEmpty())
+        sql += QStringLiteral(" INDEXED BY ") + indiceConhecido(indice, nome);
+    Comando c = comando(sql);
+    return c.passo() ? c.inteiro(0) : 0;
+}
+
+void TdtmPrincipal::apagarTabela(const QString &tabela)
+{
+    executar(QStringLiteral("delete from ") + tabelaConhecida(tabela).nome);
+}
+
+qint64 TdtmPrincipal::getNextId(const QString &tabela, const QString &campo)
+{
+    const Tabela &t = tabelaConhecida(tabela);
+    QString coluna;
+    for (const Coluna &c : t.colunas) {
+        if (campo.compare(c.nome, Qt::CaseInsensitive) == 0)
+            coluna = c.nome;
+    }
+    if (coluna.isEmpty())
+        throw ErroTarvimel(QStringLiteral("Campo desconhecido na tabela \"%1\": \"%2\".")
+                               .arg(QString(t.nome), campo));
+    // A read error counts as an empty table.
+    qint64 maior = 0;
+    try {
+        Preparado s =
+            preparar(QStringLiteral("SELECT MAX(") + coluna + QStringLiteral(") FROM ") + t.nome);
+        if (sqlite3_step(s.get()) == SQLITE_ROW)
+            maior = sqlite3_column_int64(s.get(), 0);
+    } catch (const ErroTarvimel &) {
+        maior = 0;
+    }
+    return maior + 1;
+}
+
+TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultarContas()
+{
+    return consultar(QStringLiteral("SELECT * FROM tbcontas order by email"));
+}
+
+TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultarEmailsInvalidosProprios()
+{
+    return consultar(
+        QStringLiteral("SELECT * FROM tbemailsinvalidos where seu = 1 order by data_cadastro"));
+}
+
+const QList<TdtmPrincipal::CampoExibicao> &TdtmPrincipal::camposEmailsInvalidosProprios()
+{
+    static const QList<CampoExibicao> campos{
+        {QStringLiteral("E-mail"), QStringLiteral("email"), 40, true},
+        {QStringLiteral("Cadastro"), QStringLiteral("data_cadastro"), 0, true},
+        {QStringLiteral("Conta"), QStringLiteral("conta_email"), 25, true},
+        {QStringLiteral("Retorno"), QStringLiteral("texto_retorno"), 30, true},
+        {QStringLiteral("Tipo erro"), QStringLiteral("tipo_erro"), 0, true},
+        {QStringLiteral("seu"), QStringLiteral("seu"), 0, false},
+    };
+    return campos;
+}
+
+QStringList TdtmPrincipal::ordenadaSemDuplicados(const QStringList &linhas)
+{
+    QStringList r;
+    QSet<QString> vistas;
+    for (const QString &l : linhas) {
+        const QString chave = l.toLower();
+        if (vistas.contains(chave))
+            continue;
+        vistas.insert(chave);
+        r << l;
+    }
+    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(r.begin(), r.end(), [&](const QString &a, const QString &b) {
+        return collator.compare(a, b) < 0;
+    });
+    return r;
+}
+
+namespace {
+
+QString caminhoConfig(const char *nome)
+{
+    return caminhoPrograma(QLatin1String(nome));
+}
+
+void carregar(const char *nome, QStringList &lista, Codificacao &codificacao)
+{
+    const QString caminho = caminhoConfig(nome);
+    if (!QFileInfo::exists(caminho))
+        return;
+    TextoLido lido = lerArquivoTexto(caminho);
+    lista = std::move(lido.linhas);
+    codificacao = lido.codificacao;
+}
+
+} // namespace
+
+void TdtmPrincipal::loadConfig()
+{
+    carregar("config.txt", gConfig, m_codConfig);
+    carregar("config_subject.txt", gConfigSubject, m_codSubject);
+    carregar("config_body.txt", gConfigBody, m_codBody);
+    gConfigSubject = ordenadaSemDuplicados(gConfigSubject);
+    gConfigBody = ordenadaSemDuplicados(gConfigBody);
+}
+
+void TdtmPrincipal::saveConfig()
+{
+    gConfigSubject = ordenadaSemDuplicados(gConfigSubject);
+    gConfigBody = ordenadaSemDuplicados(gConfigBody);
+    gravarArquivoTexto(caminhoConfig("config.txt"), gConfig, m_codConfig);
+    gravarArquivoTexto(caminhoConfig("config_subject.txt"), gConfigSubject, m_codSubject);
+    gravarArquivoTexto(caminhoConfig("config_body.txt"), gConfigBody, m_codBody);
+}
+
+bool TdtmPrincipal::TemInternet()
+{
+    if (g_estadoInternet)
+        return g_estadoInternet();
+    ifaddrs *lista = nullptr;
+    if (getifaddrs(&lista) != 0)
+        return false;
+    const std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> dono(lista, &freeifaddrs);
+    for (const ifaddrs *i = lista; i; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK))
+            continue;
+        if (!(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
+            continue;
+        const int familia = i->ifa_addr->sa_family;
+        if (familia == AF_INET || familia == AF_INET6)
+            return true;
+    }
+    return false;
+}
+
+void TdtmPrincipal::instalarEstadoInternet(std::function<bool()> estado)
+{
+    g_estadoInternet = std::move(estado);
+}
+
+QString TdtmPrincipal::navegarHTTP(const QString &url)
+{
+    return httpGet(url);
+}

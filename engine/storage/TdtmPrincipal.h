@@ -1,0 +1,132 @@
+#pragma once
+
+#include "shell/ArquivoTexto.h"
+#include "validation/FilterChain.h"
+
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The local database (dados/config/tarvimel.bd, encrypted with the installation's key), the
+// three configuration text files, and a plain HTTP GET. One connection, used only from the
+// interface thread.
+class TdtmPrincipal : public BaseNegativa {
+public:
+    // The only table and index names the statements accept; text from elsewhere never
+    // reaches the SQL.
+    static constexpr QLatin1String kTbConfig{"tbconfig"};
+    static constexpr QLatin1String kTbMxValidos{"tbmxvalidos"};
+    static constexpr QLatin1String kTbMxInvalidos{"tbmxinvalidos"};
+    static constexpr QLatin1String kTbEmailsInvalidos{"tbemailsinvalidos"};
+    static constexpr QLatin1String kTbContas{"tbContas"};
+    static constexpr QLatin1String kIdxMxValidos{"data_cadastro_index"};
+    static constexpr QLatin1String kIdxMxInvalidos{"data_cadastro_invalidos_index"};
+
+    struct ResultadoConsulta {
+        QStringList colunas;
+        QList<QVariantList> linhas;
+    };
+    // How a column of a result set is shown: width 0 leaves the grid's default.
+    struct CampoExibicao {
+        QString titulo;
+        QString campo;
+        int largura = 0;
+        bool visivel = true;
+    };
+
+    // Creates the lists and loads the configuration files; the database opens later.
+    TdtmPrincipal();
+    ~TdtmPrincipal() override;
+    TdtmPrincipal(const TdtmPrincipal &) = delete;
+    TdtmPrincipal &operator=(const TdtmPrincipal &) = delete;
+
+    // Opens the database (created when missing) and creates what is missing of the schema.
+    // Throws ErroTarvimel naming the file when it cannot be opened; the file is left as it was.
+    void abrirBD();
+    void fecharBD();
+    bool aberto() const { return m_db != nullptr; }
+    QString caminhoBD() const;
+    // Closes, compacts (VACUUM) and opens again.
+    void manutencao();
+
+    // 0 when the address is not in the negative base, else its error kind.
+    int temEmailInvalido(const QString &email) override;
+    bool temDominioMX(const QString &tabela, const QString &dominio);
+    // True when stored, or when an existing row was marked as our own.
+    bool inserirMX(const QString &tabela, const QString &dominio, bool seu, const QString &data);
+    void inserirMXMass(const QString &tabela, const QStringList &dominios, bool seu);
+    // 1 for a new row, 0 when the address was already there.
+    int inserirEmailInvalido(const QString &email, const QString &textoRetorno, bool seu,
+                             qint64 uid, int tipoErro, const QDate &data,
+                             const QString &contaEmail);
+    void inserirEmailInvalidoMass(const QStringList &emails);
+    qint64 qtdTabela(const QString &tabela, const QString &indice = {});
+    void apagarTabela(const QString &tabela);
+    qint64 getNextId(const QString &tabela, const QString &campo);
+
+    ResultadoConsulta consultarContas();
+    ResultadoConsulta consultarEmailsInvalidosProprios();
+    static const QList<CampoExibicao> &camposEmailsInvalidosProprios();
+
+    // Whether records received from the collaboration service count in the lookups.
+    void setCompartilha(bool compartilha) { m_compartilha = compartilha; }
+    bool compartilha() const { return m_compartilha; }
+
+    void loadConfig();
+    void saveConfig();
+    QStringList gConfig;
+    QStringList gConfigSubject;
+    QStringList gConfigBody;
+
+    bool gPodeSincronizar = false;
+    bool gSyncCheck = false;
+
+    // A network interface other than loopback is up and has an address.
+    static bool TemInternet();
+    // Tests decide the answer; an empty function restores the real check.
+    static void instalarEstadoInternet(std::function<bool()> estado);
+
+    // HTTP GET; the body as text. Throws ErroTarvimel naming the URL.
+    static QString navegarHTTP(const QString &url);
+
+    // Sorted in Brazilian alphabetical order ignoring case, duplicates (ignoring case) dropped.
+    static QStringList ordenadaSemDuplicados(const QStringList &linhas);
+
+private:
+    class Comando;
+    struct FecharBanco {
+        void operator()(sqlite3 *db) const;
+    };
+    struct Finalizar {
+        void operator()(sqlite3_stmt *s) const;
+    };
+    using Preparado = std::unique_ptr<sqlite3_stmt, Finalizar>;
+
+    void conectar();
+    void criarEsquema();
+    // The cached statement for this SQL, reset and without bindings.
+    Comando comando(const QString &sql);
+    Preparado preparar(const QString &sql);
+    void executar(const QString &sql);
+    ResultadoConsulta consultar(const QString &sql);
+    void inserirEmMassa(const QString &sql, const QStringList &chaves, const QString &nomeChave,
+                        const std::function<void(Comando &)> &fixos);
+    [[noreturn]] void falhar(const QString &acao) const;
+    sqlite3 *banco() const;
+
+    std::unique_ptr<sqlite3, FecharBanco> m_db;
+    // Declared after the connection so the statements are finalised first.
+    std::unordered_map<QString, Preparado> m_cache;
+    bool m_compartilha = false;
+    Codificacao m_codConfig = Codificacao::Ansi;
+    Codificacao m_codSubject = Codificacao::Ansi;
+    Codificacao m_codBody = Codificacao::Ansi;
+};

@@ -1,0 +1,129 @@
+#include "CurlHttp.h"
+
+#include "shell/AjustesInstalacao.h"
+#include "shell/Ambiente.h"
+#include "shell/Erro.h"
+
+#include <QDir>
+#include <QUrl>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+QString motivo(CURLcode codigo)
+{
+    switch (codigo) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("o endereço do servidor não foi encontrado");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("o servidor recusou a conexão ou está inacessível");
+    case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("o servidor não respondeu a tempo");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("o certificado de segurança do servidor não pôde ser verificado");
+    case CURLE_SSL_CONNECT_ERROR: return QStringLiteral("a conexão segura falhou");
+    case CURLE_TOO_MANY_REDIRECTS: return QStringLiteral("redirecionamentos demais");
+    case CURLE_UNSUPPORTED_PROTOCOL: return QStringLiteral("o endereço não é http nem https");
+    case CURLE_URL_MALFORMAT: return QStringLiteral("o endereço é inválido");
+    default: return QStringLiteral("falha na comunicação");
+    }
+}
+
+} // namespace
+
+void iniciarCurl()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CurlEasy::CurlEasy()
+{
+    iniciarCurl();
+    m_handle.reset(curl_easy_init());
+    if (!m_handle)
+        throw ErroTarvimel(QStringLiteral("Não foi possível iniciar a comunicação pela internet."));
+}
+
+QString CurlEasy::urlParaExibir(const QString &url)
+{
+    const QUrl u(url);
+    if (!u.isValid())
+        return url.section(u'?', 0, 0);
+    return u.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+void CurlEasy::preparar(const QString &url, long conectarMs, long leituraSegundos)
+{
+    CURL *c = handle();
+    m_url = url.toUtf8();
+    m_corpo.clear();
+    m_status = 0;
+    m_erro[0] = '\0';
+    curl_easy_setopt(c, CURLOPT_URL, m_url.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_erro);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, conectarMs);
+    // A read time-out: a transfer that moves no byte for this long is given up.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, leituraSegundos);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "tarvimel");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &CurlEasy::receber);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &m_corpo);
+
+    const QString ca =
+        AjustesInstalacao::valor(QStringLiteral("rede"), QStringLiteral("ca_arquivo"));
+    if (!ca.isEmpty()) {
+        // The extra file replaces libcurl's bundle, so the system store comes back through the
+        // hashed certificate folder, which OpenSSL consults as well.
+        m_caArquivo = QDir(pastaPrograma()).absoluteFilePath(ca).toLocal8Bit();
+        curl_easy_setopt(c, CURLOPT_CAINFO, m_caArquivo.constData());
+        const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
+        m_caPasta =
+            (info && info->capath) ? QByteArray(info->capath) : QByteArrayLiteral("/etc/ssl/certs");
+        curl_easy_setopt(c, CURLOPT_CAPATH, m_caPasta.constData());
+    }
+}
+
+size_t CurlEasy::receber(char *dados, size_t tamanho, size_t n, void *destino)
+{
+    static_cast<QByteArray *>(destino)->append(dados, qsizetype(tamanho * n));
+    return tamanho * n;
+}
+
+QByteArray CurlEasy::executar()
+{
+    const CURLcode codigo = curl_easy_perform(handle());
+    const QString exibir = urlParaExibir(QString::fromUtf8(m_url));
+    if (codigo != CURLE_OK) {
+        QString texto =
+            QStringLiteral("Não foi possível acessar \"%1\": %2.").arg(exibir, motivo(codigo));
+        const QString detalhe =
+            QString::fromLocal8Bit(m_erro[0] ? m_erro : curl_easy_strerror(codigo));
+        if (!detalhe.isEmpty())
+            texto += QStringLiteral(" (%1)").arg(detalhe.trimmed());
+        throw ErroTarvimel(texto);
+    }
+    curl_easy_getinfo(handle(), CURLINFO_RESPONSE_CODE, &m_status);
+    if (m_status >= 400)
+        throw ErroTarvimel(QStringLiteral("O servidor respondeu ao pedido de \"%1\" com o erro "
+                                          "HTTP %2.")
+                               .arg(exibir)
+                               .arg(m_status));
+    return std::exchange(m_corpo, {});
+}
+
+QString httpGet(const QString &url)
+{
+    CurlEasy curl;
+    curl.preparar(url);
+    curl_easy_setopt(curl.handle(), CURLOPT_HTTPGET, 1L);
+    return QString::fromUtf8(curl.executar());
+}

@@ -1,0 +1,259 @@
+#include "RecordingProgress.h"
+#include "ScriptedMessages.h"
+#include "extraction/TdtmExtrator.h"
+#include "shell/Ambiente.h"
+#include "shell/Erro.h"
+#include "shell/ValidacaoEmMassa.h"
+#include "validation/FilterChain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray lerBytes(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The lines of a result file, after checking its mark and line endings.
+QStringList linhasDe(const QString &caminho)
+{
+    QByteArray b = lerBytes(caminho);
+    if (!b.startsWith("\xEF\xBB\xBF"))
+        return {QStringLiteral("<sem marca UTF-8>")};
+    b.remove(0, 3);
+    if (b.isEmpty())
+        return {};
+    if (!b.endsWith("\r\n"))
+        return {QStringLiteral("<sem CR LF no fim>")};
+    b.chop(2);
+    return QString::fromUtf8(b).split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TstValidacaoEmMassa : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void linhasEArquivos();
+    void codificacoes_data();
+    void codificacoes();
+    void repetidoEntreArquivos();
+    void cancelarDepoisDoPrimeiro();
+    void cancelarNoMeio();
+    void arquivoBinario();
+    void verificarAntesDeComecar();
+    void nomesNuncaSobrescrevem();
+
+private:
+    QString escrever(const QString &nome, const QByteArray &bytes);
+    ResultadoMassa rodar(const QStringList &arquivos);
+
+    QTemporaryDir m_home;
+    FilterChain m_chain;
+    TdtmExtrator m_extrator;
+    std::function<void(const EstadoMassa &)> m_aoAvancar;
+    QString m_abertoNoDesktop;
+};
+
+void TstValidacaoEmMassa::init()
+{
+    definirPastaPrograma(m_home.path());
+    QDir(m_home.path()).removeRecursively();
+    QDir().mkpath(m_home.filePath(QStringLiteral("dados")));
+    instalarRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59)); });
+    instalarDesktop([this](const QString &p) { m_abertoNoDesktop = p; });
+    m_chain.novaMemoriaDuplicados();
+    m_aoAvancar = nullptr;
+}
+
+void TstValidacaoEmMassa::cleanup()
+{
+    instalarRelogio(nullptr);
+    instalarDesktop(nullptr);
+}
+
+QString TstValidacaoEmMassa::escrever(const QString &nome, const QByteArray &bytes)
+{
+    const QString caminho = m_home.filePath(nome);
+    QFile f(caminho);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return caminho;
+}
+
+ResultadoMassa TstValidacaoEmMassa::rodar(const QStringList &arquivos)
+{
+    ValidacaoEmMassa massa(m_chain, m_extrator);
+    massa.aoAvancar = m_aoAvancar;
+    return massa.executar(arquivos);
+}
+
+void TstValidacaoEmMassa::linhasEArquivos()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QString a = escrever(QStringLiteral("lista.txt"),
+                               "Ana;\"Ana@Exemplo.com\";Recife\r\n"
+                               "\r\n"
+                               "  bia@site.com.br  \n"
+                               "carlos@@x.com\n"
+                               "Nome;Telefone\n"
+                               "dani\t dani@x.com\t 9999\n");
+    const ResultadoMassa r = rodar({a});
+
+    QCOMPARE(r.arquivoValidos, m_home.filePath(QStringLiteral("dados/big_validos 13-12-2026 23_59_59.txt")));
+    QCOMPARE(r.arquivoInvalidos, m_home.filePath(QStringLiteral("dados/big_invalidos 13-12-2026 23_59_59.txt")));
+    // The cleaned line keeps its case; blank lines (a record without an address too) go to
+    // the valid file.
+    QCOMPARE(linhasDe(r.arquivoValidos), (QStringList{QStringLiteral("Ana@Exemplo.com"), QString(),
+                                                      QStringLiteral("bia@site.com.br"), QString(),
+                                                      QStringLiteral("dani@x.com")}));
+    QCOMPARE(linhasDe(r.arquivoInvalidos), QStringList{QStringLiteral("carlos@@x.com\tErro de sintaxe")});
+    QCOMPARE(r.estado.linhas, 6);
+    QCOMPARE(r.estado.validos, 5);
+    QCOMPARE(r.estado.invalidos, 1);
+    QVERIFY(!r.cancelado);
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 4);
+    QCOMPARE(m_chain.contadores.legenda(Contador::TotalOriginal), QStringLiteral("indefinido"));
+    QCOMPARE(p.operacao, QStringLiteral("Lendo arquivos..."));
+    QCOMPARE(p.legendas[0], QStringLiteral("arquivo: lista.txt"));
+    QVERIFY(p.fechado);
+    QCOMPARE(m_abertoNoDesktop, m_home.filePath(QStringLiteral("dados")));
+    QVERIFY(msgs.registros().isEmpty());
+}
+
+void TstValidacaoEmMassa::codificacoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString texto = QStringLiteral("José da Conceição;jose@x.com\r\nMüller;muller@y.de\r\n");
+    QStringEncoder le(QStringEncoder::Utf16LE);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    QStringEncoder cp("windows-1252");
+    QTest::newRow("utf-8") << texto.toUtf8();
+    QTest::newRow("utf-8 com marca") << QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    QTest::newRow("windows-1252") << QByteArray(cp.encode(texto));
+    QTest::newRow("utf-16le com marca") << QByteArray("\xFF\xFE") + QByteArray(le.encode(texto));
+    QTest::newRow("utf-16be com marca") << QByteArray("\xFE\xFF") + QByteArray(be.encode(texto));
+    QTest::newRow("utf-16le sem marca") << QByteArray(le.encode(texto));
+    QTest::newRow("so CR") << QByteArray("jose@x.com\rmuller@y.de\r");
+}
+
+void TstValidacaoEmMassa::codificacoes()
+{
+    QFETCH(QByteArray, bytes);
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const ResultadoMassa r = rodar({escrever(QStringLiteral("nomes.csv"), bytes)});
+    QCOMPARE(linhasDe(r.arquivoValidos), (QStringList{QStringLiteral("jose@x.com"), QStringLiteral("muller@y.de")}));
+    QCOMPARE(r.estado.erros, 0);
+}
+
+void TstValidacaoEmMassa::repetidoEntreArquivos()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QString a = escrever(QStringLiteral("a.txt"), "ana@x.com\n");
+    const QString b = escrever(QStringLiteral("b.txt"), "ANA@x.com\n");
+    const ResultadoMassa r = rodar({a, b});
+    QCOMPARE(linhasDe(r.arquivoValidos), QStringList{QStringLiteral("ana@x.com")});
+    QCOMPARE(linhasDe(r.arquivoInvalidos), QStringList{QStringLiteral("ANA@x.com\tE-mail repetido")});
+}
+
+void TstValidacaoEmMassa::cancelarDepoisDoPrimeiro()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QString a = escrever(QStringLiteral("a.txt"), "a@x.com\nb@x.com\n");
+    const QString b = escrever(QStringLiteral("b.txt"), "c@x.com\n");
+    // The cancel arrives as the first file ends.
+    m_aoAvancar = [&p](const EstadoMassa &e) {
+        if (e.indiceArquivo == 1)
+            p.gCancelou = true;
+    };
+    const ResultadoMassa r = rodar({a, b});
+    QVERIFY(r.cancelado);
+    QCOMPARE(r.estado.indiceArquivo, 1);
+    QCOMPARE(linhasDe(r.arquivoValidos), (QStringList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}));
+    QCOMPARE(linhasDe(r.arquivoInvalidos), QStringList{});
+    QCOMPARE(msgs.textos(MsgInformacao).size(), 1);
+    QVERIFY(msgs.textos(MsgInformacao).first().startsWith(QStringLiteral("O processamento foi cancelado por sua solicitação.")));
+    QVERIFY(!m_abertoNoDesktop.isEmpty());
+}
+
+void TstValidacaoEmMassa::cancelarNoMeio()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    QByteArray linhas;
+    for (int i = 0; i < 250; ++i)
+        linhas += "pessoa" + QByteArray::number(i) + "@x.com\n";
+    m_aoAvancar = [&p](const EstadoMassa &e) {
+        if (e.linhasArquivo == 200)
+            p.gCancelou = true;
+    };
+    const ResultadoMassa r = rodar({escrever(QStringLiteral("a.txt"), linhas)});
+    QVERIFY(r.cancelado);
+    // The step of line 200 runs before that line is checked; the cancel is seen at the next.
+    QCOMPARE(linhasDe(r.arquivoValidos).size(), 200);
+    QVERIFY(p.historico.contains(QStringLiteral("2:Linhas processadas: 200")));
+    QVERIFY(p.historico.contains(QStringLiteral("3:Válidos: 99 / Inválidos: 0")));
+}
+
+void TstValidacaoEmMassa::arquivoBinario()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    QRandomGenerator rng(7);
+    QByteArray lixo(300'000, '\0');
+    for (qsizetype i = 0; i < lixo.size(); i += 2)
+        lixo[i] = char(rng.bounded(256));
+    lixo += "\nana@x.com\n";
+    const ResultadoMassa r = rodar({escrever(QStringLiteral("lixo.bin"), lixo)});
+    QVERIFY(r.estado.linhas > 0);
+    QVERIFY(QFile::exists(r.arquivoValidos));
+}
+
+void TstValidacaoEmMassa::verificarAntesDeComecar()
+{
+    const QString ok = escrever(QStringLiteral("ok.txt"), "a@x.com\n");
+    const QString dados = m_home.filePath(QStringLiteral("dados"));
+    auto falha = [&](const QStringList &arquivos, const QString &pasta) -> QString {
+        try {
+            ValidacaoEmMassa::verificar(arquivos, pasta);
+        } catch (const ErroTarvimel &e) {
+            return e.mensagem();
+        }
+        return {};
+    };
+    QCOMPARE(falha({ok}, dados), QString());
+    QVERIFY(falha({ok, m_home.filePath(QStringLiteral("falta.txt"))}, dados).contains(QStringLiteral("falta.txt")));
+    QVERIFY(falha({dados}, dados).contains(QStringLiteral("é uma pasta")));
+    QVERIFY(falha({ok}, m_home.filePath(QStringLiteral("nao/existe"))).contains(QStringLiteral("nao/existe")));
+    QCOMPARE(QDir(dados).entryList(QDir::Files), QStringList{});
+}
+
+void TstValidacaoEmMassa::nomesNuncaSobrescrevem()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QString a = escrever(QStringLiteral("a.txt"), "a@x.com\n");
+    const ResultadoMassa r1 = rodar({a});
+    const ResultadoMassa r2 = rodar({a});
+    QVERIFY(r1.arquivoValidos != r2.arquivoValidos);
+    QVERIFY(r2.arquivoValidos.endsWith(QStringLiteral("23_59_59 (2).txt")));
+    QCOMPARE(linhasDe(r1.arquivoValidos), QStringList{QStringLiteral("a@x.com")});
+    QCOMPARE(linhasDe(r2.arquivoInvalidos), QStringList{QStringLiteral("a@x.com\tE-mail repetido")});
+}
+
+QTEST_GUILESS_MAIN(TstValidacaoEmMassa)
+#include "tst_validacaoemmassa.moc"
