@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCollator>
 #include <QLocale>
+#include <QSet>
+#include <algorithm>
 
 qint64 tamanhoArquivo(const QString &caminho)
 {
@@ -54,6 +57,25 @@ QString apararControles(const QString &texto)
     while (fim > inicio && texto.at(fim - 1).unicode() <= 32)
         --fim;
     return inicio == 0 && fim == texto.size() ? texto : texto.mid(inicio, fim - inicio);
+}
+
+QStringList ordenarSemDuplicados(const QStringList &linhas)
+{
+    QStringList r;
+    QSet<QString> vistas;
+    for (const QString &l : linhas) {
+        const QString chave = l.toLower();
+        if (vistas.contains(chave))
+            continue;
+        vistas.insert(chave);
+        r << l;
+    }
+    // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
+    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(r.begin(), r.end(),
+                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    return r;
 }
 
 QString formatarContador(qint64 valor)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Size of a file in bytes (64-bit); -1 when it does not exist; 0 when it exists but cannot
 // be opened.
@@ -17,6 +18,10 @@ QDate textoParaData(const QString &texto);
 
 // Strips characters of code 32 or below (blanks and control characters) from both ends.
 QString apararControles(const QString &texto);
+
+// Sorted in Brazilian alphabetical order ignoring case, duplicates (ignoring case) dropped;
+// the first of a set of duplicates stays.
+QStringList ordenarSemDuplicados(const QStringList &linhas);
 
 // A count as the counters show it ("#,##0": thousands grouped in the user's locale).
 QString formatarContador(qint64 valor);

@@ -622,25 +622,6 @@ const QList<TdtmPrincipal::CampoExibicao> &TdtmPrincipal::camposEmailsInvalidosP
     return campos;
 }
 
-QStringList TdtmPrincipal::ordenadaSemDuplicados(const QStringList &linhas)
-{
-    QStringList r;
-    QSet<QString> vistas;
-    for (const QString &l : linhas) {
-        const QString chave = l.toLower();
-        if (vistas.contains(chave))
-            continue;
-        vistas.insert(chave);
-        r << l;
-    }
-    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(r.begin(), r.end(), [&](const QString &a, const QString &b) {
-        return collator.compare(a, b) < 0;
-    });
-    return r;
-}
-
 namespace {
 
 QString caminhoConfig(const char *nome)
@@ -665,14 +646,14 @@ void TdtmPrincipal::loadConfig()
     carregar("config.txt", gConfig, m_codConfig);
     carregar("config_subject.txt", gConfigSubject, m_codSubject);
     carregar("config_body.txt", gConfigBody, m_codBody);
-    gConfigSubject = ordenadaSemDuplicados(gConfigSubject);
-    gConfigBody = ordenadaSemDuplicados(gConfigBody);
+    gConfigSubject = ordenarSemDuplicados(gConfigSubject);
+    gConfigBody = ordenarSemDuplicados(gConfigBody);
 }
 
 void TdtmPrincipal::saveConfig()
 {
-    gConfigSubject = ordenadaSemDuplicados(gConfigSubject);
-    gConfigBody = ordenadaSemDuplicados(gConfigBody);
+    gConfigSubject = ordenarSemDuplicados(gConfigSubject);
+    gConfigBody = ordenarSemDuplicados(gConfigBody);
     gravarArquivoTexto(caminhoConfig("config.txt"), gConfig, m_codConfig);
     gravarArquivoTexto(caminhoConfig("config_subject.txt"), gConfigSubject, m_codSubject);
     gravarArquivoTexto(caminhoConfig("config_body.txt"), gConfigBody, m_codBody);

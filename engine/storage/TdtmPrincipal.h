@@ -97,8 +97,6 @@ public:
     // HTTP GET; the body as text. Throws ErroTarvimel naming the URL.
     static QString navegarHTTP(const QString &url);
 
-    // Sorted in Brazilian alphabetical order ignoring case, duplicates (ignoring case) dropped.
-    static QStringList ordenadaSemDuplicados(const QStringList &linhas);
 
 private:
     class Comando;

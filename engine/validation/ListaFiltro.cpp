@@ -1,10 +1,8 @@
 #include "ListaFiltro.h"
 
 #include "shell/Erro.h"
+#include "shell/Util.h"
 
-#include <QCollator>
-#include <QLocale>
-#include <algorithm>
 
 namespace {
 
@@ -43,26 +41,17 @@ bool casaComRegra(const QString &email, const QString &regra, QString &gErro)
 void ListaFiltro::definir(const QStringList &entradas)
 {
     m_entradas.clear();
-    m_minusculas.clear();
     acrescentar(entradas);
 }
 
 void ListaFiltro::acrescentar(const QStringList &entradas)
 {
+    QStringList todas = m_entradas;
     for (const QString &e : entradas) {
-        if (emBranco(e))
-            continue;
-        const QString minuscula = e.toLower();
-        if (m_minusculas.contains(minuscula))
-            continue;
-        m_minusculas.insert(minuscula);
-        m_entradas << e;
+        if (!emBranco(e))
+            todas << e;
     }
-    // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
-    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(m_entradas.begin(), m_entradas.end(),
-                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    m_entradas = ordenarSemDuplicados(todas);
     reconstruir();
 }
 
@@ -70,8 +59,12 @@ void ListaFiltro::reconstruir()
 {
     std::vector<CasadorRegras::Regra> regras;
     regras.reserve(std::size_t(m_entradas.size()));
-    for (const QString &e : std::as_const(m_entradas))
-        regras.push_back(formaDaRegra(e.toLower()));
+    m_minusculas.clear();
+    for (const QString &e : std::as_const(m_entradas)) {
+        const QString minuscula = e.toLower();
+        m_minusculas.insert(minuscula);
+        regras.push_back(formaDaRegra(minuscula));
+    }
     m_casador = CasadorRegras(regras);
 }
 
