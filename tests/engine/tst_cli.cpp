@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +15,10 @@ private slots:
     void errosDeUso_data();
     void errosDeUso();
     void entradaIlegivel();
+    void validate();
+    void validateErros_data();
+    void validateErros();
+    void extract();
 
 private:
     struct Saida {
@@ -99,6 +105,65 @@ void TstCli::entradaIlegivel()
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 2);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("entrada padrão")));
+}
+
+void TstCli::validate()
+{
+    QTemporaryDir saida;
+    const QString lista = m_home.filePath(QStringLiteral("lista.txt"));
+    QFile f(lista);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Ana;ana@exemplo.com;Recife\nbia@@x.com\n");
+    f.close();
+    const Saida s = rodar({QStringLiteral("validate"), QStringLiteral("--home"), m_home.path(),
+                           QStringLiteral("--off"), QStringLiteral("mx"), QStringLiteral("--out"),
+                           saida.path(), lista},
+                          {});
+    QCOMPARE(s.status, 0);
+    // Not a terminal: nothing but the two paths.
+    QCOMPARE(s.err, QString());
+    const QStringList caminhos = s.out.trimmed().split(u'\n');
+    QCOMPARE(caminhos.size(), 2);
+    QVERIFY(caminhos[0].startsWith(saida.path() + QStringLiteral("/big_validos ")));
+    QVERIFY(caminhos[1].startsWith(saida.path() + QStringLiteral("/big_invalidos ")));
+    QFile validos(caminhos[0]);
+    QVERIFY(validos.open(QIODevice::ReadOnly));
+    QCOMPARE(validos.readAll(), QByteArray("\xEF\xBB\xBF" "ana@exemplo.com\r\n"));
+    QFile invalidos(caminhos[1]);
+    QVERIFY(invalidos.open(QIODevice::ReadOnly));
+    QCOMPARE(invalidos.readAll(), QByteArray("\xEF\xBB\xBF" "bia@@x.com\tErro de sintaxe\r\n"));
+}
+
+void TstCli::validateErros_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("arquivo ausente") << QStringList{QStringLiteral("/nao/existe.txt")} << QStringLiteral("/nao/existe.txt");
+    QTest::newRow("pasta como arquivo") << QStringList{QStringLiteral("/tmp")} << QStringLiteral("\"/tmp\" é uma pasta");
+    QTest::newRow("saida impossivel") << QStringList{QStringLiteral("--out"), QStringLiteral("/nao/existe"), QStringLiteral(TARVIMEL_SOURCE_DIR "/README.md")} << QStringLiteral("/nao/existe");
+    QTest::newRow("nenhum arquivo") << QStringList{} << QStringLiteral("nenhum arquivo");
+}
+
+void TstCli::validateErros()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, mensagem);
+    QTemporaryDir home;
+    const Saida s = rodar(QStringList{QStringLiteral("validate"), QStringLiteral("--home"), home.path(),
+                                      QStringLiteral("--off"), QStringLiteral("mx")} + args, {});
+    QCOMPARE(s.status, 2);
+    QVERIFY2(s.err.contains(mensagem), qPrintable(s.err));
+    // Nothing was created before the error.
+    QVERIFY(QDir(home.filePath(QStringLiteral("dados"))).entryList({QStringLiteral("big_*")}, QDir::Files).isEmpty());
+}
+
+void TstCli::extract()
+{
+    const Saida s = rodar({QStringLiteral("extract")},
+                          QByteArray("Contato: ana@x.com; <a href=\"mailto:bia@y.com.br?subject=sair\">\n"
+                                     "Jos\xe9 <jose@z.com>\n"));
+    QCOMPARE(s.status, 0);
+    QCOMPARE(s.out, QStringLiteral("ana@x.com\nbia@y.com.br\njose@z.com\n"));
 }
 
 QTEST_GUILESS_MAIN(TstCli)
