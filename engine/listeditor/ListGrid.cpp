@@ -99,6 +99,45 @@ int ListGrid::appendColumn(int width)
     return colCount() - 1;
 }
 
+void ListGrid::removeRow(int row)
+{
+    if (row < 1 || row >= rowCount())
+        return;
+    if (rowCount() == 2)
+        m_rows[1] = QStringList();
+    else
+        m_rows.erase(m_rows.begin() + row);
+    notifyReset();
+}
+
+void ListGrid::removeColumn(int col)
+{
+    if (col < 0 || col >= colCount())
+        return;
+    if (colCount() == 1) {
+        for (QStringList &r : m_rows)
+            r = QStringList();
+    } else {
+        m_widths.erase(m_widths.begin() + col);
+        for (QStringList &r : m_rows) {
+            if (col < r.size())
+                r.removeAt(col);
+        }
+    }
+    notifyReset();
+}
+
+void ListGrid::setRow(int row, const QStringList &cells)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    QStringList linha = cells;
+    if (linha.size() > colCount())
+        linha.resize(colCount());
+    m_rows[std::size_t(row)] = std::move(linha);
+    notifyReset();
+}
+
 void ListGrid::clear()
 {
     m_rows.assign(2, QStringList());

@@ -47,6 +47,12 @@ public:
     int appendRow(const QStringList &cells);
     // Appends a blank column and returns its index.
     int appendColumn(int width = kDefaultWidth);
+    // Removes a data row; the last data row is blanked instead, so one always remains.
+    void removeRow(int row);
+    // Removes a column; the last column is blanked instead, so one always remains.
+    void removeColumn(int col);
+    // Replaces a row's cells (missing cells blank, extra cells dropped).
+    void setRow(int row, const QStringList &cells);
     // Back to one blank column, the title row and one blank data row.
     void clear();
 

@@ -7,8 +7,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace {
-
 QStringList separarLinhas(const QString &texto)
 {
     QStringList linhas;
@@ -28,9 +26,7 @@ QStringList separarLinhas(const QString &texto)
     return linhas;
 }
 
-} // namespace
-
-TextoLido lerArquivoTexto(const QString &caminho)
+QString lerTexto(const QString &caminho, Codificacao *codificacao)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
@@ -41,24 +37,32 @@ TextoLido lerArquivoTexto(const QString &caminho)
         throw ErroTarvimel(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
                                .arg(caminho, f.errorString()));
 
-    TextoLido r;
+    Codificacao lida = Codificacao::Ansi;
     QString texto;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        r.codificacao = Codificacao::Utf8;
+        lida = Codificacao::Utf8;
         texto = QString::fromUtf8(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
-        r.codificacao = Codificacao::Utf16LE;
+        lida = Codificacao::Utf16LE;
         QStringDecoder d(QStringDecoder::Utf16LE);
         texto = d.decode(bytes.mid(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
-        r.codificacao = Codificacao::Utf16BE;
+        lida = Codificacao::Utf16BE;
         QStringDecoder d(QStringDecoder::Utf16BE);
         texto = d.decode(bytes.mid(2));
     } else {
         QStringDecoder d("windows-1252");
         texto = d.decode(bytes);
     }
-    r.linhas = separarLinhas(texto);
+    if (codificacao)
+        *codificacao = lida;
+    return texto;
+}
+
+TextoLido lerArquivoTexto(const QString &caminho)
+{
+    TextoLido r;
+    r.linhas = separarLinhas(lerTexto(caminho, &r.codificacao));
     return r;
 }
 

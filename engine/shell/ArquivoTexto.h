@@ -13,6 +13,11 @@ struct TextoLido {
     Codificacao codificacao = Codificacao::Ansi;
 };
 
+// Reads a whole file as text, by the same encoding rule. Throws ErroTarvimel naming the file.
+QString lerTexto(const QString &caminho, Codificacao *codificacao = nullptr);
+// Splits a text at CR LF, LF or CR; a final line break makes no empty last line.
+QStringList separarLinhas(const QString &texto);
+
 // Reads the lines of a file (CR LF, LF or CR endings; no empty last line for a final break).
 // Throws ErroTarvimel, naming the file, when it cannot be read.
 TextoLido lerArquivoTexto(const QString &caminho);

@@ -1,0 +1,367 @@
+#include "EditorLista.h"
+
+#include "shell/Ambiente.h"
+#include "shell/ArquivoTexto.h"
+#include "shell/Erro.h"
+#include "shell/Mensagens.h"
+#include "shell/Progresso.h"
+#include "shell/Util.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// "#,##": grouped digits, zero shown as nothing.
+QString contagem(qint64 n)
+{
+    return n == 0 ? QString() : formatarContador(n);
+}
+
+bool emBranco(const QString &s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QStringList camposDaLinha(QString linha, QChar delimitador)
+{
+    linha = apararControles(linha);
+    linha.remove(u'"');
+    if (linha.isEmpty())
+        return {};
+    // Only the blank right after a delimiter is absorbed; quotes never protect a delimiter.
+    linha.replace(QString(delimitador) + u' ', QString(delimitador));
+    QStringList campos = linha.split(delimitador);
+    for (QString &c : campos) {
+        if (c.isEmpty())
+            c = QStringLiteral(" ");
+    }
+    return campos;
+}
+
+} // namespace
+
+EditorLista::EditorLista()
+{
+    gridMain.setCell(0, 0, QStringLiteral("emails"));
+}
+
+void EditorLista::setPaginaAtiva(int pagina)
+{
+    if (pagina >= Principal && pagina <= Invalidos)
+        m_pagina = pagina;
+}
+
+ListGrid &EditorLista::grid(int pagina)
+{
+    switch (pagina) {
+    case Validos: return gridValidos;
+    case Invalidos: return gridInvalidos;
+    default: return gridMain;
+    }
+}
+
+int EditorLista::paginaDe(const ListGrid &g) const
+{
+    if (&g == &gridValidos)
+        return Validos;
+    if (&g == &gridInvalidos)
+        return Invalidos;
+    return Principal;
+}
+
+void EditorLista::setArquivo(int pagina, const QString &caminho)
+{
+    gArquivos.insert(QString::number(pagina), caminho);
+}
+
+void EditorLista::setEditou(int pagina, bool editou)
+{
+    gEditou.insert(QString::number(pagina), editou ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool EditorLista::estaSalvo(int pagina) const
+{
+    return !arquivoDaPagina(pagina).isEmpty() && editouDaPagina(pagina) == QLatin1String("0");
+}
+
+EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar delimitador)
+{
+    if (!QFileInfo(caminho).isFile()) {
+        exibirErro(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho);
+        return Carga::Falhou;
+    }
+    QString texto;
+    try {
+        texto = apararControles(lerTexto(caminho));
+    } catch (const ErroTarvimel &e) {
+        exibirErro(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho
+                   + QStringLiteral("\\n") + e.mensagem());
+        return Carga::Falhou;
+    }
+    if (texto.isEmpty()) {
+        exibirErro(QStringLiteral("O arquivo ") + QFileInfo(caminho).fileName()
+                   + QStringLiteral(" está vazio"));
+        return Carga::Falhou;
+    }
+    const QStringList linhas = separarLinhas(texto);
+    texto.clear();
+    const QString &primeira = linhas.first();
+    if (delimitador.isNull())
+        delimitador = primeira.contains(u'\t') ? QChar(u'\t')
+                      : primeira.contains(u';') ? QChar(u';')
+                                                 : QChar(u',');
+    ListGrid &g = gGrid();
+    const int campos = int(apararControles(primeira).split(delimitador).size());
+    if (campos > g.colCount())
+        g.setColCount(campos);
+
+    Progresso &p = progresso();
+    p.setProgress(QStringLiteral("Carregando dados..."), linhas.size() / 1000,
+                  QStringLiteral("Total de linhas: ") + contagem(linhas.size()),
+                  QStringLiteral("Processados: 0"), {});
+    Carga resultado = Carga::Ok;
+    {
+        ListGrid::BatchUpdate lote(g);
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            if (p.gCancelou) {
+                exibirInfo(QStringLiteral("Procedimento cancelado"));
+                resultado = Carga::Cancelada;
+                break;
+            }
+            if (i % 1000 == 0)
+                p.stepProgress(QStringLiteral("Processados: ") + contagem(i), {}, {});
+            g.appendRow(camposDaLinha(linhas[i], delimitador));
+        }
+    }
+    p.fechar();
+    return resultado;
+}
+
+bool EditorLista::abrirArquivos(const QStringList &caminhos)
+{
+    const bool semArquivo = arquivoDaPagina(Principal).isEmpty();
+    setPaginaAtiva(Principal);
+    for (const QString &c : caminhos) {
+        abrirCSVTurbo(c);
+        bombear();
+        if (progresso().gCancelou) {
+            exibirInfo(QStringLiteral("Processamento cancelado"));
+            return false;
+        }
+    }
+    ListGrid &g = gridMain;
+    // Opening never discards the list: a single file onto a page without one is the page's
+    // file; anything else is an edited list of no file.
+    if (caminhos.size() == 1 && semArquivo) {
+        setArquivo(Principal, caminhos.first());
+        setEditou(Principal, false);
+    } else {
+        setArquivo(Principal, {});
+        setEditou(Principal, true);
+    }
+    {
+        ListGrid::BatchUpdate lote(g);
+        while (g.rowCount() > 2 && g.rowIsBlank(1))
+            g.removeRow(1);
+        if (g.colCount() == 1 && emBranco(g.title(0)))
+            g.setCell(0, 0, QStringLiteral("e-mails"));
+        NomearColunasVazias(g);
+        if (!g.row(1).join(QString()).contains(u'@') && !g.rowIsBlank(1))
+            setColunaPrimeiraLinha(g, 1);
+    }
+    return true;
+}
+
+void EditorLista::colarCheck(const QString &texto)
+{
+    ListGrid &g = gGrid();
+    const int pagina = paginaDe(g);
+    Progresso &p = progresso();
+    {
+        ListGrid::BatchUpdate lote(g);
+        if (!emBranco(texto)) {
+            const QStringList linhas = separarLinhas(texto);
+            const QString &primeira = linhas.first();
+            QChar delimitador;
+            if (primeira.contains(u';'))
+                delimitador = u';';
+            else if (primeira.contains(u'\t'))
+                delimitador = u'\t';
+            else if (primeira.contains(u','))
+                delimitador = u',';
+            p.setProgress(QStringLiteral("Carregando dados..."), linhas.size() / 10,
+                          QStringLiteral("Total de registros: ") + contagem(linhas.size()), {}, {});
+            bool cancelado = false;
+            for (qsizetype i = 0; i < linhas.size(); ++i) {
+                QStringList campos = delimitador.isNull() ? QStringList{linhas[i]}
+                                                          : linhas[i].split(delimitador);
+                for (QString &c : campos)
+                    c = c.remove(u'"').trimmed();
+                if (campos.size() > g.colCount())
+                    g.setColCount(int(campos.size()));
+                g.appendRow(campos);
+                setEditou(pagina, true);
+                if (i % 10 == 0)
+                    p.stepProgress(QStringLiteral("Processados: ") + contagem(i), {}, {});
+                if (p.gCancelou) {
+                    exibirInfo(QStringLiteral("Operação cancelada"));
+                    p.gCancelou = false;
+                    cancelado = true;
+                    break;
+                }
+            }
+            if (!cancelado && emBranco(g.cell(1, 0)) && g.rowCount() > 2)
+                g.removeRow(1);
+        }
+        p.fechar();
+        setArquivo(pagina, {});
+        removerColunasEmBranco(g);
+    }
+}
+
+bool EditorLista::salvarComo(const QString &caminho)
+{
+    QDir().mkpath(caminhoPrograma(QStringLiteral("dados")));
+    ListGrid &g = gGrid();
+    Progresso &p = progresso();
+    p.setProgress(QStringLiteral("Preparando dados..."), (g.rowCount() - 1) / 100,
+                  QStringLiteral("Total de registros: ") + contagem(g.rowCount() - 1), {}, {});
+    QByteArray dados("\xEF\xBB\xBF");
+    qint64 escritas = 0;
+    for (int r = 0; r < g.rowCount(); ++r) {
+        if (r % 100 == 0)
+            p.stepProgress(QStringLiteral("Processados: ") + contagem(r), {}, {});
+        if (p.gCancelou) {
+            exibirInfo(QStringLiteral("Procedimento cancelado"));
+            p.fechar();
+            return false;
+        }
+        QString linha;
+        for (int c = 0; c < g.colCount(); ++c) {
+            if (c > 0)
+                linha += u',';
+            const QString &celula = g.cell(r, c);
+            if (!celula.isEmpty())
+                linha += u'"' + celula + u'"';
+        }
+        dados += linha.toUtf8();
+        dados += "\r\n";
+        if (++escritas % 100 == 0)
+            p.setLegenda(3, QStringLiteral("Copiados: ") + contagem(escritas));
+    }
+    p.setLegenda(3, QStringLiteral("Copiados: ") + contagem(escritas));
+
+    // A failed write leaves the old file whole and the page as it was.
+    QSaveFile f(caminho);
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size() && f.commit();
+    p.fechar();
+    if (!ok) {
+        exibirErro(QStringLiteral("Não foi possível salvar o arquivo \"%1\": %2")
+                       .arg(caminho, f.errorString()));
+        return false;
+    }
+    const int pagina = paginaDe(g);
+    setEditou(pagina, false);
+    setArquivo(pagina, caminho);
+    return true;
+}
+
+int EditorLista::novaLista(ListGrid &g, bool removerColunas)
+{
+    gridZerar(g, removerColunas);
+    setArquivo(m_pagina, {});
+    return 1;
+}
+
+void EditorLista::setColunaPrimeiraLinha(ListGrid &g, int linha)
+{
+    if (linha < 1 || linha >= g.rowCount())
+        return;
+    QStringList titulos;
+    for (int c = 0; c < g.colCount(); ++c) {
+        const QString &v = g.cell(linha, c);
+        titulos << (v.isEmpty() ? QStringLiteral(" ") : v);
+    }
+    ListGrid::BatchUpdate lote(g);
+    g.setRow(0, titulos);
+    g.removeRow(linha);
+}
+
+void EditorLista::NomearColunasVazias(ListGrid &g)
+{
+    for (int c = 0; c < g.colCount(); ++c) {
+        if (g.title(c).isEmpty())
+            g.setCell(0, c, QStringLiteral("Coluna %1").arg(c + 1));
+    }
+}
+
+void EditorLista::removerColunasEmBranco(ListGrid &g)
+{
+    for (int c = g.colCount() - 1; c >= 0 && g.colCount() > 1; --c) {
+        if (g.columnIsBlank(c))
+            g.removeColumn(c);
+    }
+}
+
+void EditorLista::gridZerar(ListGrid &g, bool removerColunas)
+{
+    const QStringList titulos = g.row(0);
+    const int colunas = g.colCount();
+    ListGrid::BatchUpdate lote(g);
+    g.clear();
+    if (!removerColunas) {
+        g.setColCount(colunas);
+        g.setRow(0, titulos);
+    }
+}
+
+int EditorLista::criarColunaSeNaoExistir(ListGrid &g, const QString &titulo, int largura)
+{
+    for (int c = 0; c < g.colCount(); ++c) {
+        if (g.title(c).compare(titulo, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    bool coluna0Vazia = true;
+    for (int r = 0; r < g.rowCount() && coluna0Vazia; ++r)
+        coluna0Vazia = g.cell(r, 0).isEmpty();
+    const int col = coluna0Vazia ? g.colCount() - 1 : g.appendColumn(largura);
+    g.setCell(0, col, titulo);
+    g.setColWidth(col, largura);
+    return col;
+}
+
+void EditorLista::colunaSetValue(ListGrid &g, int linha, const QString &valor, const QString &titulo)
+{
+    if (linha < 0 || linha >= g.rowCount())
+        return;
+    g.setCell(linha, criarColunaSeNaoExistir(g, titulo, 100), valor);
+}
+
+QString EditorLista::formatColumnName(const QString &titulo)
+{
+    QString t = titulo;
+    return t.replace(u' ', u'-').toLower();
+}
+
+QStringList EditorLista::listarDados(const ListGrid &g)
+{
+    QStringList linhas;
+    linhas.reserve(g.rowCount());
+    for (int r = 0; r < g.rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < g.colCount(); ++c)
+            celulas << g.cell(r, c);
+        linhas << celulas.join(u';');
+    }
+    return linhas;
+}
+
+EditorLista::Status EditorLista::status(const ListGrid &g) const
+{
+    const int pagina = paginaDe(g);
+    return {formatarContador(g.rowCount() - 1),
+            estaSalvo(pagina) ? QStringLiteral("Sim") : QStringLiteral("Não"),
+            QStringLiteral("Arquivo: ") + arquivoDaPagina(pagina)};
+}
