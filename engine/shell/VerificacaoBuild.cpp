@@ -1,0 +1,88 @@
+#include "VerificacaoBuild.h"
+
+#include "AjustesInstalacao.h"
+#include "Erro.h"
+#include "sync/CurlHttp.h"
+
+namespace {
+
+// A whole number, blanks and line breaks around it allowed; throws otherwise.
+int numeroDoBuild(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw ErroTarvimel(QStringLiteral("número de versão inválido: \"%1\"").arg(texto.trimmed()));
+    return n;
+}
+
+} // namespace
+
+namespace ServidorAtualizacao {
+
+QString base()
+{
+    return AjustesInstalacao::valor(QStringLiteral("atualizacao"), QStringLiteral("servidor")).trimmed();
+}
+
+QString documento(const QString &nome)
+{
+    QString b = base();
+    if (b.isEmpty())
+        return {};
+    while (b.endsWith(u'/'))
+        b.chop(1);
+    return b + QStringLiteral("/tarvimel/download/") + nome;
+}
+
+QString site()
+{
+    return AjustesInstalacao::valor(QStringLiteral("atualizacao"), QStringLiteral("site"));
+}
+
+QString tutoriais()
+{
+    return AjustesInstalacao::valor(QStringLiteral("web"), QStringLiteral("tutoriais"));
+}
+
+} // namespace ServidorAtualizacao
+
+QString buscarDocumentoAtualizacao(const QString &url)
+{
+    CurlEasy curl;
+    curl.preparar(url, 3000, 3);
+    curl_easy_setopt(curl.handle(), CURLOPT_USERAGENT, "Chrome 43.0.2357.124 Safari/537.36");
+    struct Cabecalhos {
+        curl_slist *lista = nullptr;
+        ~Cabecalhos() { curl_slist_free_all(lista); }
+    } cabecalhos;
+    cabecalhos.lista = curl_slist_append(
+        nullptr, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    curl_easy_setopt(curl.handle(), CURLOPT_HTTPHEADER, cabecalhos.lista);
+    return QString::fromUtf8(curl.executar());
+}
+
+ResultadoBuild verificarBuild(const std::function<QString(const QString &)> &buscar)
+{
+    ResultadoBuild r;
+    if (ServidorAtualizacao::base().isEmpty())
+        return r;
+    try {
+        const QString atual = buscar(ServidorAtualizacao::documento(QStringLiteral("buildatual.txt"))).trimmed();
+        if (!atual.isEmpty() && numeroDoBuild(atual) > kBuild)
+            r.novaVersao = true;
+        const QString minimo = buscar(ServidorAtualizacao::documento(QStringLiteral("buildminimo.txt"))).trimmed();
+        if (!minimo.isEmpty() && numeroDoBuild(minimo) > kBuild)
+            r.desabilitada = true;
+    } catch (const std::exception &) {
+        // Unreachable or unexpected: the program simply runs.
+    }
+    return r;
+}
+
+QString mensagemBuildDesabilitada()
+{
+    return QStringLiteral("Essa versão do produto foi desabilitada. Favor baixar uma versão mais "
+                          "recente no site ")
+           + ServidorAtualizacao::site() + QStringLiteral(" ou entre em contato com nosso suporte");
+}
