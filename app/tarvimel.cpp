@@ -1,20 +1,58 @@
 // tarvimel: the desktop program.
 #include "shell/Ambiente.h"
 #include "shell/DialogosMensagem.h"
+#include "shell/Erro.h"
+#include "shell/Mensagens.h"
+#include "shell/TfrmInput.h"
+#include "shell/TfrmMain.h"
+#include "shell/TfrmPrincipal.h"
 #include "shell/TfrmProgress.h"
+#include "shell/TfrmSplash.h"
+#include "storage/ArquivosPadrao.h"
+#include "storage/TdtmPrincipal.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvimel"));
     instalarBomba([] { QCoreApplication::processEvents(); });
-
+    instalarDesktop([](const QString &alvo) {
+        const QUrl url = QFileInfo::exists(alvo) ? QUrl::fromLocalFile(alvo) : QUrl(alvo);
+        QDesktopServices::openUrl(url);
+    });
     DialogosMensagem mensagens;
+
+    // The shipped lists and dictionary go into the program folder when missing.
+    try {
+        instalarArquivosPadrao();
+    } catch (const ErroTarvimel &e) {
+        exibirErro(e.mensagem());
+    }
+
+    // The long-lived modules and windows, in start-up order.
+    std::unique_ptr<TdtmPrincipal> dtmPrincipal;
+    try {
+        dtmPrincipal = std::make_unique<TdtmPrincipal>();
+    } catch (const ErroTarvimel &e) {
+        exibirErro(e.mensagem());
+        return 1;
+    }
+    TfrmSplash frmSplash;
+    TfrmMain frmMain(*dtmPrincipal, &frmSplash,
+                     [](TfrmMain *launcher) -> QWidget * { return new TfrmPrincipal(launcher); });
+    frmSplash.show();
     TfrmProgress frmProgress;
     instalarProgresso(&frmProgress);
+    TfrmInput frmInput;
 
-    // The launcher window is not part of this build yet; the program has nothing to open.
-    return 0;
+    frmMain.show();
+    const int r = app.exec();
+    instalarProgresso(nullptr);
+    return r;
 }

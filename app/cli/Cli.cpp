@@ -106,7 +106,8 @@ bool MotorCli::preparar(const QString &comando, const OpcoesCli &opcoes)
     listas.carregarTodas();
     listas.ligar(chain);
     chain.empirico = &empirica;
-    if (chain.chaves.emailsInvalidos) {
+    // The negative base and the MX test's domain tables both live in the database.
+    if (chain.chaves.emailsInvalidos || chain.chaves.testeMx) {
         try {
             banco = std::make_unique<TdtmPrincipal>();
             banco->abrirBD();
@@ -114,7 +115,12 @@ bool MotorCli::preparar(const QString &comando, const OpcoesCli &opcoes)
             escreverErro(QStringLiteral("tarvimel-cli %1: %2").arg(comando, e.mensagem()));
             return false;
         }
+    }
+    if (chain.chaves.emailsInvalidos)
         chain.baseNegativa = banco.get();
+    if (chain.chaves.testeMx) {
+        testeMx = std::make_unique<TesteMxDominio>(*banco, &listas.gSitesIgnorados);
+        chain.testeMx = testeMx.get();
     }
     return true;
 }

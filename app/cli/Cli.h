@@ -2,6 +2,7 @@
 
 #include "validation/FilterChain.h"
 #include "validation/ListasFiltro.h"
+#include "validation/TesteMxDominio.h"
 #include "validation/ValidacaoEmpirica.h"
 
 #include <QHash>
@@ -48,7 +49,8 @@ bool lerOpcoes(const QString &comando, const QStringList &args, const QStringLis
                const QStringList &marcas, OpcoesCli &opcoes);
 
 // The validation engine as the command line runs it: the program folder (--home), the
-// switches (--off), the filter lists of "dados/config" and the negative base of the database.
+// switches (--off), the filter lists of "dados/config", the negative base and the MX test with
+// the domain tables of the database.
 class MotorCli {
 public:
     MotorCli();
@@ -60,6 +62,8 @@ public:
     ListasFiltro listas;
     ValidacaoEmpirica empirica;
     std::unique_ptr<TdtmPrincipal> banco;
+    // Declared after the database it reads, so it goes first.
+    std::unique_ptr<TesteMxDominio> testeMx;
 };
 
 int comandoCheck(const QStringList &args);

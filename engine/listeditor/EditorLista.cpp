@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace {
 
@@ -105,7 +106,7 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
                    + QStringLiteral(" está vazio"));
         return Carga::Falhou;
     }
-    const QStringList linhas = separarLinhas(texto);
+    QStringList linhas = separarLinhas(texto);
     texto.clear();
     const QString &primeira = linhas.first();
     if (delimitador.isNull())
@@ -132,7 +133,8 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
             }
             if (i % 1000 == 0)
                 p.stepProgress(QStringLiteral("Processados: ") + contagem(i), {}, {});
-            g.appendRow(camposDaLinha(linhas[i], delimitador));
+            // Each line goes as its row comes: the list and the grid are never both whole.
+            g.appendRow(camposDaLinha(std::move(linhas[i]), delimitador));
         }
     }
     p.fechar();
@@ -141,13 +143,21 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
 
 bool EditorLista::abrirArquivos(const QStringList &caminhos)
 {
-    const bool semArquivo = arquivoDaPagina(Principal).isEmpty();
+    // Rows already there (pasted, typed) are not in the file: the list cannot pass for it.
+    const bool semArquivo =
+        arquivoDaPagina(Principal).isEmpty() && gridMain.rowCount() == 2 && gridMain.rowIsBlank(1);
+    const int linhasAntes = gridMain.rowCount();
     setPaginaAtiva(Principal);
     for (const QString &c : caminhos) {
         abrirCSVTurbo(c);
         bombear();
         if (progresso().gCancelou) {
             exibirInfo(QStringLiteral("Processamento cancelado"));
+            // The rows loaded before the cancel stay, and no file holds them.
+            if (gridMain.rowCount() != linhasAntes) {
+                setArquivo(Principal, {});
+                setEditou(Principal, true);
+            }
             return false;
         }
     }
@@ -228,34 +238,49 @@ bool EditorLista::salvarComo(const QString &caminho)
     Progresso &p = progresso();
     p.setProgress(QStringLiteral("Preparando dados..."), (g.rowCount() - 1) / 100,
                   QStringLiteral("Total de registros: ") + contagem(g.rowCount() - 1), {}, {});
-    QByteArray dados("\xEF\xBB\xBF");
+    // Written as it goes into a temporary file that only replaces the old one at the end: a
+    // cancel or a failure leaves the old file whole and the page as it was.
+    QSaveFile f(caminho);
+    bool ok = f.open(QIODevice::WriteOnly);
+    constexpr qsizetype kBloco = 1 << 20;
+    QByteArray bloco("\xEF\xBB\xBF");
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QString linha;
     qint64 escritas = 0;
-    for (int r = 0; r < g.rowCount(); ++r) {
+    for (int r = 0; ok && r < g.rowCount(); ++r) {
         if (r % 100 == 0)
             p.stepProgress(QStringLiteral("Processados: ") + contagem(r), {}, {});
         if (p.gCancelou) {
             exibirInfo(QStringLiteral("Procedimento cancelado"));
+            f.cancelWriting();
             p.fechar();
             return false;
         }
-        QString linha;
+        linha.resize(0);
         for (int c = 0; c < g.colCount(); ++c) {
             if (c > 0)
                 linha += u',';
             const QString &celula = g.cell(r, c);
-            if (!celula.isEmpty())
-                linha += u'"' + celula + u'"';
+            if (!celula.isEmpty()) {
+                linha += u'"';
+                linha += celula;
+                linha += u'"';
+            }
         }
-        dados += linha.toUtf8();
-        dados += "\r\n";
+        linha += u"\r\n";
+        const qsizetype antes = bloco.size();
+        bloco.resize(antes + utf8.requiredSpace(linha.size()));
+        char *inicio = bloco.data();
+        bloco.resize(utf8.appendToBuffer(inicio + antes, linha) - inicio);
+        if (bloco.size() >= kBloco) {
+            ok = f.write(bloco) == bloco.size();
+            bloco.resize(0);
+        }
         if (++escritas % 100 == 0)
             p.setLegenda(3, QStringLiteral("Copiados: ") + contagem(escritas));
     }
     p.setLegenda(3, QStringLiteral("Copiados: ") + contagem(escritas));
-
-    // A failed write leaves the old file whole and the page as it was.
-    QSaveFile f(caminho);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size() && f.commit();
+    ok = ok && f.write(bloco) == bloco.size() && f.commit();
     p.fechar();
     if (!ok) {
         exibirErro(QStringLiteral("Não foi possível salvar o arquivo \"%1\": %2")

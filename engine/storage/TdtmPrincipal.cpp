@@ -4,6 +4,7 @@
 #include "shell/Ambiente.h"
 #include "shell/Erro.h"
 #include "shell/Util.h"
+#include "sync/CLNegHttp.h"
 #include "sync/CurlHttp.h"
 
 #include <QCollator>
@@ -657,6 +658,16 @@ void TdtmPrincipal::saveConfig()
     gravarArquivoTexto(caminhoConfig("config.txt"), gConfig, m_codConfig);
     gravarArquivoTexto(caminhoConfig("config_subject.txt"), gConfigSubject, m_codSubject);
     gravarArquivoTexto(caminhoConfig("config_body.txt"), gConfigBody, m_codBody);
+}
+
+QString TdtmPrincipal::valorConfig(const QString &nome) const
+{
+    return CLNegHttp::valorCampo(gConfig, nome);
+}
+
+void TdtmPrincipal::definirConfig(const QString &nome, const QString &valor)
+{
+    CLNegHttp::definirCampo(gConfig, nome, valor);
 }
 
 bool TdtmPrincipal::TemInternet()

@@ -82,6 +82,10 @@ public:
 
     void loadConfig();
     void saveConfig();
+    // A "name=value" line of gConfig: its value, empty when absent.
+    QString valorConfig(const QString &nome) const;
+    // Replaces or appends the line; an empty value removes it. saveConfig writes the file.
+    void definirConfig(const QString &nome, const QString &valor);
     QStringList gConfig;
     QStringList gConfigSubject;
     QStringList gConfigBody;

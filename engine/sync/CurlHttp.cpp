@@ -5,6 +5,7 @@
 #include "shell/Erro.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QUrl>
 #include <mutex>
 #include <utility>
@@ -26,6 +27,7 @@ QString motivo(CURLcode codigo)
     case CURLE_TOO_MANY_REDIRECTS: return QStringLiteral("redirecionamentos demais");
     case CURLE_UNSUPPORTED_PROTOCOL: return QStringLiteral("o endereço não é http nem https");
     case CURLE_URL_MALFORMAT: return QStringLiteral("o endereço é inválido");
+    case CURLE_WRITE_ERROR: return QStringLiteral("os dados recebidos não puderam ser gravados");
     default: return QStringLiteral("falha na comunicação");
     }
 }
@@ -61,6 +63,10 @@ void CurlEasy::preparar(const QString &url, long conectarMs, long leituraSegundo
     m_corpo.clear();
     m_status = 0;
     m_erro[0] = '\0';
+    // A handle may serve several requests: what the last one set up must not leak into this.
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    m_formulario.reset();
+    m_destino = nullptr;
     curl_easy_setopt(c, CURLOPT_URL, m_url.constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_erro);
@@ -76,7 +82,7 @@ void CurlEasy::preparar(const QString &url, long conectarMs, long leituraSegundo
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "tarvimel");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &CurlEasy::receber);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &m_corpo);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
 
     const QString ca =
         AjustesInstalacao::valor(QStringLiteral("rede"), QStringLiteral("ca_arquivo"));
@@ -92,10 +98,60 @@ void CurlEasy::preparar(const QString &url, long conectarMs, long leituraSegundo
     }
 }
 
-size_t CurlEasy::receber(char *dados, size_t tamanho, size_t n, void *destino)
+void CurlEasy::definirFormulario(const QList<std::pair<QString, QString>> &campos)
 {
-    static_cast<QByteArray *>(destino)->append(dados, qsizetype(tamanho * n));
-    return tamanho * n;
+    CURL *c = handle();
+    m_formulario.reset(curl_mime_init(c));
+    if (!m_formulario)
+        throw ErroTarvimel(QStringLiteral("Não foi possível montar o formulário do pedido."));
+    for (const auto &[nome, valor] : campos) {
+        curl_mimepart *parte = curl_mime_addpart(m_formulario.get());
+        const QByteArray n = nome.toUtf8();
+        const QByteArray v = valor.toUtf8();
+        if (!parte || curl_mime_name(parte, n.constData()) != CURLE_OK ||
+            curl_mime_data(parte, v.constData(), size_t(v.size())) != CURLE_OK ||
+            curl_mime_type(parte, "text/plain; charset=UTF-8") != CURLE_OK)
+            throw ErroTarvimel(QStringLiteral("Não foi possível montar o formulário do pedido."));
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, m_formulario.get());
+}
+
+void CurlEasy::definirDestino(QIODevice *destino)
+{
+    m_destino = destino;
+}
+
+void CurlEasy::definirProgresso(FuncaoProgresso progresso)
+{
+    m_progresso = std::move(progresso);
+    CURL *c = handle();
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CurlEasy::informarProgresso);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, m_progresso ? 0L : 1L);
+}
+
+int CurlEasy::informarProgresso(void *eu, curl_off_t total, curl_off_t recebidos, curl_off_t,
+                                curl_off_t)
+{
+    auto *self = static_cast<CurlEasy *>(eu);
+    // An exception must not cross libcurl's C frames: it ends the transfer instead.
+    try {
+        if (self->m_progresso)
+            self->m_progresso(qint64(recebidos), qint64(total));
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+size_t CurlEasy::receber(char *dados, size_t tamanho, size_t n, void *eu)
+{
+    auto *self = static_cast<CurlEasy *>(eu);
+    const qint64 bytes = qint64(tamanho * n);
+    if (self->m_destino)
+        return self->m_destino->write(dados, bytes) == bytes ? size_t(bytes) : 0;
+    self->m_corpo.append(dados, qsizetype(bytes));
+    return size_t(bytes);
 }
 
 QByteArray CurlEasy::executar()

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <curl/curl.h>
+#include <functional>
 #include <memory>
+#include <utility>
+
+class QIODevice;
 
 // libcurl set up the way every request of the program wants it: time-outs, redirects, and
 // certificates checked against the system store plus the optional CA file of the installation
@@ -17,10 +22,24 @@ class CurlEasy {
 public:
     // Throws ErroTarvimel when libcurl cannot make a handle.
     CurlEasy();
+    // libcurl keeps pointers into the object, so it stays where it was made.
+    CurlEasy(const CurlEasy &) = delete;
+    CurlEasy &operator=(const CurlEasy &) = delete;
     CURL *handle() const { return m_handle.get(); }
 
-    // Sets the URL and the common options. Later options may be added through handle().
+    // Sets the URL and the common options, and makes the request a GET that keeps its body
+    // again. Later options may be added through handle().
     void preparar(const QString &url, long conectarMs = 5000, long leituraSegundos = 5);
+    // After preparar: makes the request a multipart/form-data POST of these text fields, in
+    // this order, each value as UTF-8.
+    void definirFormulario(const QList<std::pair<QString, QString>> &campos);
+    // After preparar: the body goes to this device as it arrives instead of being kept; a
+    // failed write stops the transfer.
+    void definirDestino(QIODevice *destino);
+    // Told the bytes received so far and the announced size (0 when unknown) while a transfer
+    // runs. Stays with the handle for all its later requests; an empty function stops it.
+    using FuncaoProgresso = std::function<void(qint64 recebidos, qint64 total)>;
+    void definirProgresso(FuncaoProgresso progresso);
     // Runs the request, collecting the body. Throws ErroTarvimel naming the URL when the
     // transfer fails or the server answers with a status of 400 or more.
     QByteArray executar();
@@ -33,9 +52,18 @@ private:
     struct Liberar {
         void operator()(CURL *c) const { curl_easy_cleanup(c); }
     };
-    static size_t receber(char *dados, size_t tamanho, size_t n, void *destino);
+    struct LiberarMime {
+        void operator()(curl_mime *m) const { curl_mime_free(m); }
+    };
+    static size_t receber(char *dados, size_t tamanho, size_t n, void *eu);
+    static int informarProgresso(void *eu, curl_off_t total, curl_off_t recebidos, curl_off_t,
+                                 curl_off_t);
 
     std::unique_ptr<CURL, Liberar> m_handle;
+    // After the handle, so a form is released while the handle still exists.
+    std::unique_ptr<curl_mime, LiberarMime> m_formulario;
+    QIODevice *m_destino = nullptr;
+    FuncaoProgresso m_progresso;
     QByteArray m_url;
     QByteArray m_caArquivo;
     QByteArray m_caPasta;

@@ -9,7 +9,16 @@ class TstCli : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_home.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        // The MX test is on in these runs; it must not ask the machine's resolver. A loopback
+        // port where nothing listens refuses at once, so the test is "not possible" and
+        // every address passes it (tst_testemx checks the MX test against a real server).
+        QFile ini(m_home.filePath(QStringLiteral("tarvimel.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[dns]\nservers=127.0.0.1:1\n");
+    }
     void check_data();
     void check();
     void errosDeUso_data();

@@ -1,0 +1,334 @@
+#include "ServidorDns.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTentativasPorta = 5;
+constexpr int kPrazoInicioMs = 10000;
+
+sockaddr_in loopback(int porta)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(quint16(porta));
+    return a;
+}
+
+int portaDe(int fd)
+{
+    sockaddr_in a{};
+    socklen_t n = sizeof a;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n) != 0)
+        return 0;
+    return ntohs(a.sin_port);
+}
+
+// A port that is free for both UDP and TCP on loopback just now (dnsmasq takes both).
+int portaLivre()
+{
+    for (int vez = 0; vez < 20; ++vez) {
+        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a = loopback(0);
+        if (udp < 0 || ::bind(udp, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+            if (udp >= 0)
+                ::close(udp);
+            continue;
+        }
+        const int porta = portaDe(udp);
+        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in b = loopback(porta);
+        const bool livre = tcp >= 0 && ::bind(tcp, reinterpret_cast<sockaddr *>(&b), sizeof b) == 0;
+        if (tcp >= 0)
+            ::close(tcp);
+        ::close(udp);
+        if (livre)
+            return porta;
+    }
+    return 0;
+}
+
+// A DNS query for the A record of `nome`, with recursion desired.
+QByteArray pacoteConsulta(quint16 id, const QByteArray &nome)
+{
+    QByteArray p;
+    p.append(char(id >> 8)).append(char(id & 0xff));
+    p.append(char(0x01)).append(char(0x00)); // RD
+    p.append(char(0)).append(char(1));       // one question
+    p.append(6, char(0));
+    for (const QByteArray &rotulo : nome.split('.')) {
+        p.append(char(rotulo.size()));
+        p.append(rotulo);
+    }
+    p.append(char(0));
+    p.append(char(0)).append(char(1)); // A
+    p.append(char(0)).append(char(1)); // IN
+    return p;
+}
+
+} // namespace
+
+ServidorMudo::ServidorMudo()
+{
+    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a = loopback(0);
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_porta = portaDe(m_fd);
+}
+
+ServidorMudo::~ServidorMudo()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString ServidorMudo::endereco() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_porta);
+}
+
+ServidorFalho::ServidorFalho(int codigoResposta) : m_codigo(codigoResposta)
+{
+    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a = loopback(0);
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_porta = portaDe(m_fd);
+    m_linha = std::thread([this] { responder(); });
+}
+
+ServidorFalho::~ServidorFalho()
+{
+    m_parar = true;
+    if (m_linha.joinable())
+        m_linha.join();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString ServidorFalho::endereco() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_porta);
+}
+
+void ServidorFalho::responder()
+{
+    while (!m_parar) {
+        pollfd pf{m_fd, POLLIN, 0};
+        if (::poll(&pf, 1, 50) <= 0)
+            continue;
+        unsigned char p[512];
+        sockaddr_in origem{};
+        socklen_t n = sizeof origem;
+        const ssize_t lidos =
+            ::recvfrom(m_fd, p, sizeof p, 0, reinterpret_cast<sockaddr *>(&origem), &n);
+        if (lidos < 12)
+            continue;
+        // The header and the question go back; every other section is dropped.
+        ssize_t fim = 12;
+        while (fim < lidos && p[fim] != 0)
+            fim += p[fim] + 1;
+        fim += 1 + 4;
+        if (fim > lidos)
+            continue;
+        p[2] = static_cast<unsigned char>(0x80 | (p[2] & 0x01));     // QR, keeping RD
+        p[3] = static_cast<unsigned char>(0x80 | (m_codigo & 0x0f)); // RA and the code
+        for (int i = 6; i < 12; ++i)
+            p[i] = 0;
+        ::sendto(m_fd, p, size_t(fim), 0, reinterpret_cast<sockaddr *>(&origem), n);
+    }
+}
+
+QString ServidorDns::executavel()
+{
+    static const QString caminho = QStringLiteral("/usr/sbin/dnsmasq");
+    return QFileInfo(caminho).isExecutable() ? caminho : QString();
+}
+
+ServidorDns::ServidorDns() = default;
+
+ServidorDns::~ServidorDns()
+{
+    parar();
+}
+
+QString ServidorDns::endereco() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_porta);
+}
+
+void ServidorDns::parar()
+{
+    if (!m_processo)
+        return;
+    if (m_processo->state() != QProcess::NotRunning) {
+        m_processo->terminate();
+        if (!m_processo->waitForFinished(5000)) {
+            m_processo->kill();
+            m_processo->waitForFinished(5000);
+        }
+    }
+    m_processo.reset();
+}
+
+bool ServidorDns::iniciar(const Zona &zona)
+{
+    parar();
+    m_erro.clear();
+    if (executavel().isEmpty()) {
+        m_erro = QStringLiteral("dnsmasq não está instalado (/usr/sbin/dnsmasq; pacote "
+                                "dnsmasq-base)");
+        return false;
+    }
+    if (!m_pasta.isValid()) {
+        m_erro = QStringLiteral("pasta temporária: %1").arg(m_pasta.errorString());
+        return false;
+    }
+    if (!zona.semResposta.isEmpty()) {
+        m_mudo = std::make_unique<ServidorMudo>();
+        if (!m_mudo->valido()) {
+            m_erro = QStringLiteral("não foi possível abrir o servidor mudo");
+            return false;
+        }
+    }
+    if (!zona.falhaServidor.isEmpty()) {
+        m_falho = std::make_unique<ServidorFalho>();
+        if (!m_falho->valido()) {
+            m_erro = QStringLiteral("não foi possível abrir o servidor que falha");
+            return false;
+        }
+    }
+    for (int vez = 0; vez < kTentativasPorta; ++vez) {
+        const int porta = portaLivre();
+        if (porta == 0) {
+            m_erro = QStringLiteral("nenhuma porta livre em 127.0.0.1");
+            return false;
+        }
+        if (tentar(zona, porta))
+            return true;
+        // Another program may have taken the port meanwhile: try another one.
+    }
+    return false;
+}
+
+bool ServidorDns::tentar(const Zona &zona, int porta)
+{
+    const QString log = m_pasta.filePath(QStringLiteral("dnsmasq.log"));
+    QFile::remove(log);
+    QStringList linhas{
+        QStringLiteral("no-resolv"),
+        QStringLiteral("no-hosts"),
+        QStringLiteral("port=%1").arg(porta),
+        QStringLiteral("listen-address=127.0.0.1"),
+        QStringLiteral("bind-interfaces"),
+        QStringLiteral("local=/test/"),
+        // No pid file: the default one in /run is shared by every instance.
+        QStringLiteral("pid-file="),
+        QStringLiteral("log-queries"),
+        QStringLiteral("log-facility=%1").arg(log),
+        // Our answers must not be remembered between a test and the next.
+        QStringLiteral("cache-size=0"),
+    };
+    // As root dnsmasq would switch to "nobody", who may not reach the temporary folder.
+    if (::geteuid() == 0)
+        linhas << QStringLiteral("user=root");
+    for (const Mx &mx : zona.mx)
+        linhas
+            << QStringLiteral("mx-host=%1,%2,%3").arg(mx.dominio, mx.trocador).arg(mx.preferencia);
+    for (const QString &nome : zona.semMx)
+        linhas << QStringLiteral("host-record=%1,127.0.0.2").arg(nome);
+    // dnsmasq passes on the server failure of the upstream it forwards these names to.
+    for (const QString &nome : zona.falhaServidor)
+        linhas << QStringLiteral("server=/%1/127.0.0.1#%2").arg(nome).arg(m_falho->porta());
+    for (const QString &nome : zona.semResposta)
+        linhas << QStringLiteral("server=/%1/127.0.0.1#%2").arg(nome).arg(m_mudo->porta());
+    const QString conf = m_pasta.filePath(QStringLiteral("dnsmasq.conf"));
+    QFile f(conf);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write((linhas.join(u'\n') + u'\n').toUtf8()) < 0) {
+        m_erro = QStringLiteral("não foi possível gravar %1").arg(conf);
+        return false;
+    }
+    f.close();
+
+    m_processo = std::make_unique<QProcess>();
+    m_processo->setProcessChannelMode(QProcess::MergedChannels);
+    m_processo->start(executavel(), {QStringLiteral("--keep-in-foreground"),
+                                     QStringLiteral("--conf-file=") + conf});
+    if (!m_processo->waitForStarted(5000)) {
+        m_erro = QStringLiteral("dnsmasq não iniciou: %1").arg(m_processo->errorString());
+        m_processo.reset();
+        return false;
+    }
+    m_porta = porta;
+    if (esperarResposta(kPrazoInicioMs))
+        return true;
+    const bool saiu = m_processo->state() == QProcess::NotRunning;
+    const QString saida = QString::fromLocal8Bit(m_processo->readAll()).trimmed();
+    parar();
+    m_erro = QStringLiteral("dnsmasq não respondeu na porta %1%2%3")
+                 .arg(porta)
+                 .arg(saiu ? QStringLiteral(" (terminou)") : QString(),
+                      saida.isEmpty() ? QString() : QStringLiteral(": ") + saida);
+    return false;
+}
+
+bool ServidorDns::esperarResposta(int msPrazo)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return false;
+    const sockaddr_in destino = loopback(m_porta);
+    const QDeadlineTimer prazo(msPrazo);
+    quint16 id = 0x7a11;
+    bool respondeu = false;
+    while (!respondeu && !prazo.hasExpired()) {
+        if (m_processo->state() == QProcess::NotRunning)
+            break;
+        const QByteArray p = pacoteConsulta(++id, QByteArrayLiteral("pronto.test"));
+        ::sendto(fd, p.constData(), size_t(p.size()), 0,
+                 reinterpret_cast<const sockaddr *>(&destino), sizeof destino);
+        pollfd pf{fd, POLLIN, 0};
+        if (::poll(&pf, 1, 100) > 0 && (pf.revents & POLLIN)) {
+            char resposta[512];
+            const ssize_t n = ::recv(fd, resposta, sizeof resposta, 0);
+            respondeu =
+                n >= 2 && quint8(resposta[0]) == (id >> 8) && quint8(resposta[1]) == (id & 0xff);
+        }
+    }
+    ::close(fd);
+    return respondeu;
+}
+
+int ServidorDns::consultasMx(const QString &nome) const
+{
+    // dnsmasq writes "query[MX] NAME from 127.0.0.1" for every query it takes.
+    const QString alvo = QStringLiteral("query[MX] ") + nome + QStringLiteral(" from ");
+    return int(log().count(alvo));
+}
+
+QString ServidorDns::log() const
+{
+    QFile f(m_pasta.filePath(QStringLiteral("dnsmasq.log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace httplib {
+class Server;
+}
+
+// Our own stand-in for the collaboration service and the update server, listening on
+// 127.0.0.1 at a free port while the object lives. The sync endpoint answers the ten actions
+// the way the service does unless a test scripts another answer; any other path serves the
+// documents a test put there. Every request is recorded with its form fields in the order
+// they arrived.
+class ServidorHttpFixture {
+public:
+    static constexpr const char *kCaminhoSync = "/tarvimel/bin/sync.php";
+
+    struct Pedido {
+        QString metodo;
+        QString caminho;
+        // Form fields of a POST, or the query of a GET, in the order received.
+        QList<std::pair<QString, QString>> campos;
+
+        QStringList nomes() const;
+        bool tem(const QString &nome) const;
+        QString campo(const QString &nome) const;
+        QString acao() const { return campo(QStringLiteral("action")); }
+    };
+    struct Resposta {
+        QByteArray corpo;
+        int status = 200;
+    };
+    using Roteiro = std::function<Resposta(const Pedido &)>;
+
+    // Plain HTTP.
+    ServidorHttpFixture();
+    // HTTPS with this certificate and key (PEM files).
+    ServidorHttpFixture(const QString &certificado, const QString &chave);
+    ~ServidorHttpFixture();
+    ServidorHttpFixture(const ServidorHttpFixture &) = delete;
+    ServidorHttpFixture &operator=(const ServidorHttpFixture &) = delete;
+
+    bool rodando() const { return m_porta > 0; }
+    int porta() const { return m_porta; }
+    // "http://127.0.0.1:PORT" (https with a certificate).
+    QString base() const;
+
+    // The next answer to an action, one per request, before the script and the usual answer.
+    void responder(int acao, const QByteArray &corpo, int status = 200);
+    // Answers an action from now on (after the queued answers).
+    void roteiro(int acao, Roteiro roteiro);
+    // Serves a document at a path (GET), e.g. "/tarvimel/download/buildatual.txt".
+    void servirArquivo(const QString &caminho, const QByteArray &conteudo, int status = 200,
+                       const QByteArray &tipo = QByteArrayLiteral("text/plain; charset=utf-8"));
+
+    // The service's own answers: "inseriu" to uploads, "sim" to action 2, empty pages,
+    // the dates 2024-01-01, "compartilha=1" or "=0" as asked.
+    static Resposta respostaUsual(const Pedido &pedido);
+
+    QList<Pedido> pedidos() const;
+    QList<Pedido> pedidosDaAcao(int acao) const;
+    void limparPedidos();
+
+private:
+    void iniciar();
+    Resposta responderSync(const Pedido &pedido);
+    void registrar(const Pedido &pedido);
+
+    std::unique_ptr<httplib::Server> m_servidor;
+    std::thread m_escuta;
+    int m_porta = 0;
+    bool m_tls = false;
+
+    mutable std::mutex m_trava;
+    QList<Pedido> m_pedidos;
+    QHash<int, QQueue<Resposta>> m_filas;
+    QHash<int, Roteiro> m_roteiros;
+    struct Documento {
+        QByteArray conteudo;
+        int status;
+        QByteArray tipo;
+    };
+    QMap<QString, Documento> m_documentos;
+};
+
+// A port on 127.0.0.1 that takes connections and never answers: the system completes the
+// handshake for the listening socket, and nobody ever reads or writes.
+class PortaMuda {
+public:
+    PortaMuda();
+    ~PortaMuda();
+    PortaMuda(const PortaMuda &) = delete;
+    PortaMuda &operator=(const PortaMuda &) = delete;
+    int porta() const { return m_porta; }
+
+private:
+    int m_fd = -1;
+    int m_porta = 0;
+};
