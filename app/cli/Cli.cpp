@@ -121,6 +121,16 @@ bool MotorCli::preparar(const QString &comando, const OpcoesCli &opcoes)
     if (chain.chaves.testeMx) {
         testeMx = std::make_unique<TesteMxDominio>(*banco, &listas.gSitesIgnorados);
         chain.testeMx = testeMx.get();
+        http = std::make_unique<CLNegHttp>();
+        try {
+            sync = std::make_unique<ServicoSync>(*banco, *http);
+        } catch (const ErroTarvimel &e) {
+            escreverErro(QStringLiteral("tarvimel-cli %1: %2").arg(comando, e.mensagem()));
+            return false;
+        }
+        testeMx->passoUpload = [this] {
+            sync->passoUploadDominios(testeMx->gSyncValidos, testeMx->gSyncInvalidos);
+        };
     }
     return true;
 }

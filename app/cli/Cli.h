@@ -2,6 +2,8 @@
 
 #include "validation/FilterChain.h"
 #include "validation/ListasFiltro.h"
+#include "sync/CLNegHttp.h"
+#include "sync/ServicoSync.h"
 #include "validation/TesteMxDominio.h"
 #include "validation/ValidacaoEmpirica.h"
 
@@ -64,6 +66,9 @@ public:
     std::unique_ptr<TdtmPrincipal> banco;
     // Declared after the database it reads, so it goes first.
     std::unique_ptr<TesteMxDominio> testeMx;
+    // The collaboration client: verdicts found here go up as the program would send them.
+    std::unique_ptr<CLNegHttp> http;
+    std::unique_ptr<ServicoSync> sync;
 };
 
 int comandoCheck(const QStringList &args);
