@@ -286,6 +286,12 @@ void TdtmPrincipal::conectar()
                                           "gravação: verifique as permissões do arquivo e da "
                                           "pasta.")
                                .arg(caminho));
+    // A bigger page cache keeps the look-ups of a validation from decrypting the same pages
+    // again and again; write-ahead logging lets every verdict commit without waiting for a
+    // full sync of the file.
+    sqlite3_exec(db.get(), "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     m_db = std::move(db);
 }
 
@@ -336,6 +342,7 @@ void TdtmPrincipal::criarEsquema()
 
 void TdtmPrincipal::fecharBD()
 {
+    m_filtroEmails.reset();
     m_cache.clear();
     m_db.reset();
 }
@@ -411,8 +418,38 @@ TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultar(const QString &sql)
     return r;
 }
 
+void TdtmPrincipal::carregarFiltroEmails()
+{
+    QSet<size_t> hashes;
+    Comando c = comando(QStringLiteral("SELECT email from tbemailsinvalidos"));
+    while (c.passo()) {
+        const auto *texto = reinterpret_cast<const char16_t *>(sqlite3_column_text16(c.stmt(), 0));
+        const int bytes = sqlite3_column_bytes16(c.stmt(), 0);
+        hashes.insert(qHash(QStringView(texto, bytes / 2)));
+    }
+    m_filtroEmails = std::move(hashes);
+}
+
+void TdtmPrincipal::anotarNoFiltro(const QString &email)
+{
+    if (m_filtroEmails)
+        m_filtroEmails->insert(qHash(QStringView(email)));
+}
+
 int TdtmPrincipal::temEmailInvalido(const QString &email)
 {
+    {
+        Comando v = comando(QStringLiteral("PRAGMA data_version"));
+        const qint64 versao = v.passo() ? v.inteiro(0) : -1;
+        if (versao != m_versaoDados) {
+            m_versaoDados = versao;
+            m_filtroEmails.reset();
+        }
+    }
+    if (!m_filtroEmails)
+        carregarFiltroEmails();
+    if (!m_filtroEmails->contains(qHash(QStringView(email))))
+        return 0;
     Comando c =
         comando(m_compartilha
                     ? QStringLiteral(
@@ -488,8 +525,10 @@ int TdtmPrincipal::inserirEmailInvalido(const QString &email, const QString &tex
             ":aconta_email, :atipo_erro, :auid, :aseu)"));
         ligarCampos(c);
         const int rc = c.tentar();
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
+            anotarNoFiltro(email);
             return 1;
+        }
         if (rc != SQLITE_CONSTRAINT)
             falhar(QStringLiteral("gravar o e-mail"));
     }
@@ -558,6 +597,8 @@ void TdtmPrincipal::inserirEmailInvalidoMass(const QStringList &emails)
                        c.ligar(":aseu", false);
                        c.ligar(":atipo_erro", 1);
                    });
+    for (const QString &e : emails)
+        anotarNoFiltro(e);
 }
 
 qint64 TdtmPrincipal::qtdTabela(const QString &tabela, const QString &indice)
@@ -573,6 +614,7 @@ qint64 TdtmPrincipal::qtdTabela(const QString &tabela, const QString &indice)
 void TdtmPrincipal::apagarTabela(const QString &tabela)
 {
     executar(QStringLiteral("delete from ") + tabelaConhecida(tabela).nome);
+    m_filtroEmails.reset();
 }
 
 qint64 TdtmPrincipal::getNextId(const QString &tabela, const QString &campo)

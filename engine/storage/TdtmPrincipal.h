@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QSet>
 #include <unordered_map>
 
 struct sqlite3;
@@ -128,6 +130,15 @@ private:
     // Declared after the connection so the statements are finalised first.
     std::unordered_map<QString, Preparado> m_cache;
     bool m_compartilha = false;
+
+    // Hashes of every address of the negative base, loaded at the first look-up: most
+    // addresses of a list are not there, and they are answered without reading the (encrypted)
+    // table. A hash that is present still asks the table, which applies the own-records rule.
+    // Another connection's commit (data_version) makes it load again.
+    void carregarFiltroEmails();
+    void anotarNoFiltro(const QString &email);
+    std::optional<QSet<size_t>> m_filtroEmails;
+    qint64 m_versaoDados = -1;
     Codificacao m_codConfig = Codificacao::Ansi;
     Codificacao m_codSubject = Codificacao::Ansi;
     Codificacao m_codBody = Codificacao::Ansi;

@@ -206,8 +206,8 @@ QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada)
     }
     if (chaves.nomesRaros && gNomesRaros) {
         gErro.clear();
-        QString regraBr;
-        if (!casaComRegra(email, QStringLiteral("*.br"), regraBr)
+        // Brazilian addresses are never tested (the rule "*.br").
+        if (!email.endsWith(QLatin1String(".br"), Qt::CaseInsensitive)
             && gNomesRaros->casaComLista(email, gErro)) {
             contadores.incrementar(Contador::NomesRaros);
             return QStringLiteral("Nomes raros: ") + gErro;

@@ -156,18 +156,83 @@ QString EhInvalidoFiltroEmpirico(const QString &email)
     return kNao;
 }
 
+namespace {
+
+// All six counters in one pass over the address, for the common case where none of them
+// rejects; the detail text is only written for the one that does.
+struct Contagens {
+    int sublinhados = 0;
+    int pontos = 0;
+    int numeros = 1;
+    int consoantes = 1;
+    int vogais = 1;
+    int iguais = 1;
+};
+
+enum Classe : unsigned char { Outro, Numero, Vogal, Consoante };
+
+Classe classe(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return Numero;
+    switch (c) {
+    case u'a':
+    case u'e':
+    case u'i':
+    case u'o':
+    case u'u': return Vogal;
+    default: return c >= u'b' && c <= u'z' ? Consoante : Outro;
+    }
+}
+
+Contagens contar(const QString &email)
+{
+    Contagens r;
+    int corrida = 1;      // run of the current class
+    int corridaIgual = 1; // run of the same character
+    Classe anterior = Outro;
+    char16_t anteriorChar = 0;
+    int *maior[4] = {nullptr, &r.numeros, &r.vogais, &r.consoantes};
+    for (qsizetype i = 0; i < email.size(); ++i) {
+        const char16_t ch = email.at(i).unicode();
+        r.sublinhados += ch == u'_';
+        r.pontos += ch == u'.';
+        const Classe k = classe(ch);
+        corrida = i > 0 && k != Outro && k == anterior ? corrida + 1 : 1;
+        if (k != Outro)
+            *maior[k] = std::max(*maior[k], corrida);
+        corridaIgual = i > 0 && ch == anteriorChar ? corridaIgual + 1 : 1;
+        r.iguais = std::max(r.iguais, corridaIgual);
+        anterior = k;
+        anteriorChar = ch;
+    }
+    return r;
+}
+
+} // namespace
+
 bool ValidacaoEmpirica::rejeita(const QString &email, bool comPadroes, QString &gErro)
 {
-    // Cheapest first; each counter leaves its own detail, so the first over its limit names
-    // the rejection.
-    if (contarCaractere(email, u'_', gErro) >= 4 || contarCaractere(email, u'.', gErro) >= 6 ||
-        maiorSequenciaNumeros(email, gErro) >= 9 || maiorSequenciaConsoantes(email, gErro) >= 7 ||
-        maiorSequenciaVogais(email, gErro) >= 5 || maiorSequenciaIguais(email, gErro) >= 6)
-        return true;
+    // In their order, the first counter over its limit rejects and names the rejection.
+    const Contagens n = contar(email);
+    if (n.sublinhados >= 4)
+        return contarCaractere(email, u'_', gErro) >= 4;
+    if (n.pontos >= 6)
+        return contarCaractere(email, u'.', gErro) >= 6;
+    if (n.numeros >= 9)
+        return maiorSequenciaNumeros(email, gErro) >= 9;
+    if (n.consoantes >= 7)
+        return maiorSequenciaConsoantes(email, gErro) >= 7;
+    if (n.vogais >= 5)
+        return maiorSequenciaVogais(email, gErro) >= 5;
+    if (n.iguais >= 6)
+        return maiorSequenciaIguais(email, gErro) >= 6;
 
-    if (casaComRegra(email, QStringLiteral("__*"), gErro) ||
-        casaComRegra(email, QStringLiteral("_-_*"), gErro))
+    if (email.startsWith(QLatin1String("__")) || email.startsWith(QLatin1String("_-_"))) {
+        gErro = QStringLiteral("caiu na regra ")
+                + (email.startsWith(QLatin1String("__")) ? QStringLiteral("__") : QStringLiteral("_-_"));
         return true;
+    }
 
     if (!comPadroes)
         return false;

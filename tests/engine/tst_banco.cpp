@@ -136,6 +136,30 @@ private slots:
         m_pasta.reset();
     }
 
+    // The look-up answers from memory for addresses that are not there, and still sees what is
+    // written: by this connection, by another one, and after the table is emptied.
+    void baseNegativaSempreAtual()
+    {
+        auto dtm = abrir();
+        dtm->setCompartilha(true);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("a@x.com")), 0);
+        dtm->inserirEmailInvalido(QStringLiteral("a@x.com"), QString(), true, 0, 2, QDate(2024, 1, 2), QString());
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("a@x.com")), 2);
+        dtm->inserirEmailInvalidoMass({QStringLiteral("b@x.com")});
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("b@x.com")), 1);
+
+        auto outra = abrir();
+        outra->inserirEmailInvalido(QStringLiteral("c@x.com"), QString(), true, 0, 3, QDate(2024, 1, 2), QString());
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("c@x.com")), 3);
+        outra.reset();
+
+        dtm->apagarTabela(QString(TdtmPrincipal::kTbEmailsInvalidos));
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("a@x.com")), 0);
+        dtm->manutencao();
+        dtm->inserirEmailInvalido(QStringLiteral("d@x.com"), QString(), true, 0, 1, QDate(2024, 1, 2), QString());
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("d@x.com")), 1);
+    }
+
     void regraSeu_data()
     {
         QTest::addColumn<bool>("seu");
