@@ -36,6 +36,10 @@ ListaFiltro &ListasFiltro::lista(QualLista qual)
 void ListasFiltro::carregar(QualLista qual)
 {
     lista(qual).carregarArquivo(caminho(qual));
+    // Validation asks for the rules list before it starts: loaded one by one, as the
+    // definitions screen does it, the lists exist from the rules on.
+    if (qual == QualLista::Regras)
+        m_carregadas = true;
 }
 
 void ListasFiltro::carregarTodas()

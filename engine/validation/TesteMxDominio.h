@@ -30,7 +30,8 @@ public:
     // Domains newly decided by DNS, waiting for the upload step (one domain an entry).
     QStringList gSyncValidos;
     QStringList gSyncInvalidos;
-    // The domain verdict upload (Part 3.1), run after every DNS query; nothing when not set.
+    // The domain verdict upload of the collaboration client, run after every DNS query;
+    // nothing when not set.
     std::function<void()> passoUpload;
     // The DNS query; temRegistroMX unless a unit test puts another in.
     ConsultaDns consultaDns = temRegistroMX;

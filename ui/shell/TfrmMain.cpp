@@ -6,6 +6,8 @@
 #include "shell/Mensagens.h"
 #include "shell/VerificacaoBuild.h"
 #include "storage/TdtmPrincipal.h"
+#include "sync/CLNegHttp.h"
+#include "sync/ServicoSync.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +19,8 @@
 
 TfrmMain::TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
                    std::function<QWidget *(TfrmMain *)> criarEspaco, QWidget *parent)
-    : QWidget(parent), m_dtm(dtm), m_splash(splash), m_criarEspaco(std::move(criarEspaco))
+    : QWidget(parent), m_dtm(dtm), m_splash(splash), m_criarEspaco(std::move(criarEspaco)),
+      m_http(std::make_unique<CLNegHttp>()), m_sync(std::make_unique<ServicoSync>(dtm, *m_http))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvimel - Validação avançada de e-mails"));
@@ -37,7 +40,8 @@ TfrmMain::TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
         b->setMinimumHeight(40);
     }
     pnUpdate = new QPushButton(
-        QStringLiteral("Há uma nova versão do Tarvimel disponível. Clique aqui para atualizar"), this);
+        QStringLiteral("Há uma nova versão do Tarvimel disponível. Clique aqui para atualizar"),
+        this);
     pnUpdate->setObjectName(QStringLiteral("pnUpdate"));
     pnUpdate->setStyleSheet(QStringLiteral("background: #ffe08a; padding: 8px;"));
     pnUpdate->setVisible(false);
@@ -53,6 +57,9 @@ TfrmMain::TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
     layout->addWidget(pnUpdate);
     resize(900, 600);
 
+    // The start-up work pumps messages while the database is still closed; a workspace opened
+    // then would validate without the database.
+    btnWhatsapp->setEnabled(false);
     connect(btnWhatsapp, &QPushButton::clicked, this, &TfrmMain::abrirEspaco);
     connect(btnSair, &QPushButton::clicked, this, &TfrmMain::sair);
     connect(SpeedButton4, &QPushButton::clicked, this, [] {
@@ -62,14 +69,21 @@ TfrmMain::TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
     });
     connect(pnUpdate, &QPushButton::clicked, this, [] {
         // The new build is fetched from the product's site, where the user downloads it.
-        if (perguntar(QStringLiteral("Deseja efetuar a atualização do Tarvimel agora? (recomendado)")) == mrYes
-            && !ServidorAtualizacao::site().isEmpty())
+        if (perguntar(QStringLiteral(
+                "Deseja efetuar a atualização do Tarvimel agora? (recomendado)")) == mrYes &&
+            !ServidorAtualizacao::site().isEmpty())
             abrirNoDesktop(ServidorAtualizacao::site());
     });
 
     QDir pasta(pastaPrograma());
     pasta.mkpath(QStringLiteral("dados"));
     pasta.mkpath(QStringLiteral("dados/listas"));
+}
+
+TfrmMain::~TfrmMain()
+{
+    // The workspace works with the collaboration client; it goes first.
+    delete m_espaco;
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -116,6 +130,7 @@ void TfrmMain::iniciar()
     }
     if (m_splash)
         m_splash->hide();
+    btnWhatsapp->setEnabled(true);
 }
 
 void TfrmMain::abrirEspaco()

@@ -3,9 +3,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class CLNegHttp;
 class QPushButton;
 class QTextBrowser;
+class ServicoSync;
 class TdtmPrincipal;
 class TfrmSplash;
 
@@ -18,6 +21,7 @@ public:
     // `criarEspaco` makes the main workspace (it shows the launcher again when it closes).
     TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
              std::function<QWidget *(TfrmMain *)> criarEspaco, QWidget *parent = nullptr);
+    ~TfrmMain() override;
 
     // "Abrir o tarvimel".
     void abrirEspaco();
@@ -27,6 +31,10 @@ public:
     void iniciar();
 
     QWidget *espaco() const { return m_espaco; }
+    TdtmPrincipal &dtm() { return m_dtm; }
+    // The collaboration client and its HTTP layer live as long as the launcher.
+    CLNegHttp &http() { return *m_http; }
+    ServicoSync &sync() { return *m_sync; }
     bool gJaRodou = false;
 
     QPushButton *btnWhatsapp;
@@ -42,5 +50,7 @@ private:
     TdtmPrincipal &m_dtm;
     TfrmSplash *m_splash;
     std::function<QWidget *(TfrmMain *)> m_criarEspaco;
+    std::unique_ptr<CLNegHttp> m_http;
+    std::unique_ptr<ServicoSync> m_sync;
     QPointer<QWidget> m_espaco;
 };

@@ -1,0 +1,120 @@
+#include "ValidacaoGrid.h"
+
+#include "FilterChain.h"
+#include "listeditor/ListGrid.h"
+#include "shell/Ambiente.h"
+#include "shell/Erro.h"
+#include "shell/Mensagens.h"
+#include "storage/TdtmPrincipal.h"
+#include "sync/ServicoSync.h"
+
+#include <QScopeGuard>
+#include <optional>
+
+int colunaEmails(const ListGrid &grid)
+{
+    for (int c = 0; c < grid.colCount(); ++c) {
+        if (grid.cell(1, c).contains(u'@'))
+            return c;
+    }
+    for (int c = 0; c < grid.colCount(); ++c) {
+        const QString titulo = grid.title(c).toLower();
+        if (titulo.contains(QLatin1String("email")) || titulo.contains(QLatin1String("e-mail")))
+            return c;
+    }
+    return -1;
+}
+
+QStringList entradasEscolhaColuna(const ListGrid &grid)
+{
+    QStringList entradas{QStringLiteral("Selecione uma coluna")};
+    for (int c = 0; c < grid.colCount(); ++c)
+        entradas << grid.title(c) + QStringLiteral("  [") + grid.cell(1, c) + u']';
+    return entradas;
+}
+
+ValidacaoGrid::ValidacaoGrid(FilterChain &chain) : m_chain(chain) {}
+
+void ValidacaoGrid::atualizarPermissaoSync()
+{
+    if (!dtm)
+        return;
+    bool pode = false;
+    // An unreachable or unwilling service means no uploads during this run.
+    try {
+        pode = sync && sync->podeSincronizar();
+    } catch (...) {
+        pode = false;
+    }
+    dtm->gPodeSincronizar = pode;
+}
+
+bool ValidacaoGrid::executar(ListGrid &principal, ListGrid &validos, ListGrid &invalidos)
+{
+    if (m_rodando)
+        return false;
+    m_rodando = true;
+    bool cancelada = false;
+    std::optional<QString> erro;
+    try {
+        executarLinhas(principal, validos, invalidos, cancelada);
+    } catch (const std::exception &e) {
+        erro = textoDoErro(e);
+    } catch (...) {
+        erro = QStringLiteral("erro desconhecido");
+    }
+    m_rodando = false;
+    // A cancel asked for after the last row must not stop the next run at its first row.
+    gCancelou = false;
+    gRodou = true;
+    exibirInfo(QStringLiteral("Processamento finalizado"));
+    if (aoTerminar)
+        aoTerminar();
+    if (erro)
+        exibirErro(*erro);
+    return !cancelada;
+}
+
+void ValidacaoGrid::executarLinhas(ListGrid &principal, ListGrid &validos, ListGrid &invalidos,
+                                   bool &cancelada)
+{
+    m_chain.contadores.zerar();
+
+    colEmail = colunaEmails(principal);
+    if (colEmail < 0 && escolherColuna)
+        colEmail = escolherColuna();
+    if (colEmail < 0)
+        exibirErro(QStringLiteral("A coluna de e-mails não foi identificada"));
+
+    if (aoIniciar)
+        aoIniciar(principal.rowCount());
+    m_chain.contadores.definir(Contador::TotalOriginal, principal.rowCount() - 1);
+
+    atualizarPermissaoSync();
+
+    // The result grids are not shown during the run: their views hear of the new rows once,
+    // at the end, instead of once a row.
+    ListGrid::BatchUpdate loteValidos(validos);
+    ListGrid::BatchUpdate loteInvalidos(invalidos);
+    // The row count is read again each time: the list stays editable while messages are
+    // processed.
+    for (int linha = 1; linha < principal.rowCount(); ++linha) {
+        if (gCancelou) {
+            gCancelou = false;
+            cancelada = true;
+            exibirInfo(QStringLiteral("A validação foi cancelada"));
+            return;
+        }
+        if (linha % kLinhasPorBombeio == 0)
+            bombear();
+        try {
+            if (aoAvancar)
+                aoAvancar();
+            m_chain.contadores.incrementar(Contador::Processados);
+            if (colEmail >= 0)
+                m_chain.validarLinhaGrid(principal, linha, colEmail, validos, invalidos);
+        } catch (...) {
+            // The row is left as it is; the run goes on with the next one.
+        }
+    }
+}

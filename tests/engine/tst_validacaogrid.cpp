@@ -1,0 +1,430 @@
+#include "../servers/ServidorHttpFixture.h"
+#include "ScriptedMessages.h"
+#include "listeditor/ListGrid.h"
+#include "shell/AjustesInstalacao.h"
+#include "shell/Ambiente.h"
+#include "shell/Erro.h"
+#include "storage/TdtmPrincipal.h"
+#include "sync/CLNegHttp.h"
+#include "sync/ServicoSync.h"
+#include "validation/FilterChain.h"
+#include "validation/ValidacaoGrid.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// Fills a grid: the titles, then one row per list of cells.
+void preencher(ListGrid &g, const QStringList &titulos, const QList<QStringList> &linhas)
+{
+    g.clear();
+    g.setColCount(int(titulos.size()));
+    g.setRowCount(int(linhas.size()) + 1);
+    for (int c = 0; c < titulos.size(); ++c)
+        g.setCell(0, c, titulos[c]);
+    for (int r = 0; r < linhas.size(); ++r)
+        g.setRow(r + 1, linhas[r]);
+}
+
+// A list of `n` rows (name, address): every 10th address has a syntax error, every 7th is the
+// address of row 1 again (a repeat), the rest are distinct and valid.
+void lista(ListGrid &g, int n)
+{
+    QList<QStringList> linhas;
+    for (int i = 1; i <= n; ++i) {
+        QString email = QStringLiteral(" Pessoa%1@Empresa.com.br ").arg(i);
+        if (i % 10 == 0)
+            email = QStringLiteral("pessoa%1@@empresa.com.br").arg(i);
+        else if (i % 7 == 0)
+            email = QStringLiteral("pessoa1@empresa.com.br");
+        linhas << QStringList{QStringLiteral("Nome %1").arg(i), email};
+    }
+    preencher(g, {QStringLiteral("nome"), QStringLiteral("contato")}, linhas);
+}
+
+// What lista() sends where.
+struct Esperado {
+    int validos = 0, sintaxe = 0, repetidos = 0;
+};
+Esperado esperadoDe(int n)
+{
+    Esperado e;
+    for (int i = 1; i <= n; ++i) {
+        if (i % 10 == 0)
+            ++e.sintaxe;
+        else if (i % 7 == 0)
+            ++e.repetidos;
+        else
+            ++e.validos;
+    }
+    return e;
+}
+
+class ContaAvisos final : public ListGrid::Observer {
+public:
+    int resets = 0, acrescimos = 0, celulas = 0;
+    void gridReset() override { ++resets; }
+    void rowsAppended(int, int) override { ++acrescimos; }
+    void cellChanged(int, int) override { ++celulas; }
+};
+
+} // namespace
+
+class TstValidacaoGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void colunaEmails_data();
+    void colunaEmails();
+    void entradasDoEscolhedor();
+    void listaDe120Linhas();
+    void cancelarParaNaProximaLinha();
+    void cancelarDepoisDaUltimaLinhaNaoParaAProxima();
+    void segundaExecucaoReportaRepetidos();
+    void semColunaPerguntaEDepoisAvisa_data();
+    void semColunaPerguntaEDepoisAvisa();
+    void erroNaLinhaPulaSoEla();
+    void gradesDeResultadoAvisamUmaVez();
+    void listaEncolheDuranteOBombeio();
+    void permissaoDeSincronizar_data();
+    void permissaoDeSincronizar();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_pasta;
+    std::unique_ptr<ScriptedMessages> m_msgs;
+    FilterChain m_chain;
+    ListGrid m_principal, m_validos, m_invalidos;
+};
+
+void TstValidacaoGrid::init()
+{
+    m_pasta = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_pasta->isValid());
+    definirPastaPrograma(m_pasta->path());
+    m_msgs = std::make_unique<ScriptedMessages>();
+    m_chain.novaMemoriaDuplicados();
+    m_chain.contadores.zerar();
+    m_principal.clear();
+    m_validos.clear();
+    m_invalidos.clear();
+}
+
+void TstValidacaoGrid::cleanup()
+{
+    instalarBomba({});
+    m_msgs.reset();
+    definirPastaPrograma({});
+    m_pasta.reset();
+}
+
+void TstValidacaoGrid::colunaEmails_data()
+{
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<QStringList>("linha1");
+    QTest::addColumn<int>("coluna");
+    QTest::newRow("arroba na linha 1")
+        << QStringList{QStringLiteral("nome"), QStringLiteral("x")}
+        << QStringList{QStringLiteral("Ana"), QStringLiteral("ana@x.com")} << 1;
+    QTest::newRow("arroba vence o titulo")
+        << QStringList{QStringLiteral("email"), QStringLiteral("outro")}
+        << QStringList{QStringLiteral("sem arroba"), QStringLiteral("a@b")} << 1;
+    QTest::newRow("primeira com arroba")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
+        << QStringList{QString(), QStringLiteral("@"), QStringLiteral("x@y")} << 1;
+    QTest::newRow("titulo Email") << QStringList{QStringLiteral("nome"), QStringLiteral("Email")}
+                                  << QStringList{QStringLiteral("Ana"), QString()} << 1;
+    QTest::newRow("titulo E-MAIL contido")
+        << QStringList{QStringLiteral("Seu E-MAIL aqui"), QStringLiteral("nome")}
+        << QStringList{QString(), QStringLiteral("Ana")} << 0;
+    QTest::newRow("titulo emails")
+        << QStringList{QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("emails")}
+        << QStringList{QStringLiteral("1"), QStringLiteral("Ana"), QString()} << 2;
+    QTest::newRow("titulo mail nao basta")
+        << QStringList{QStringLiteral("mail"), QStringLiteral("correio")}
+        << QStringList{QStringLiteral("ana"), QStringLiteral("x")} << -1;
+    QTest::newRow("nada") << QStringList{QString(), QString()} << QStringList{QString(), QString()}
+                          << -1;
+}
+
+void TstValidacaoGrid::colunaEmails()
+{
+    QFETCH(QStringList, titulos);
+    QFETCH(QStringList, linha1);
+    QFETCH(int, coluna);
+    preencher(m_principal, titulos, {linha1});
+    QCOMPARE(::colunaEmails(m_principal), coluna);
+}
+
+void TstValidacaoGrid::entradasDoEscolhedor()
+{
+    preencher(m_principal, {QStringLiteral("nome"), QString(), QStringLiteral("contato")},
+              {{QStringLiteral("Ana"), QString(), QStringLiteral("ana@x.com")}});
+    QCOMPARE(entradasEscolhaColuna(m_principal),
+             (QStringList{QStringLiteral("Selecione uma coluna"), QStringLiteral("nome  [Ana]"),
+                          QStringLiteral("  []"), QStringLiteral("contato  [ana@x.com]")}));
+    QCOMPARE(colunaDaEntrada(0), -1);
+    QCOMPARE(colunaDaEntrada(1), 0);
+    QCOMPARE(colunaDaEntrada(3), 2);
+    QCOMPARE(colunaDaEntrada(-1), -1);
+}
+
+void TstValidacaoGrid::listaDe120Linhas()
+{
+    lista(m_principal, 120);
+    const Esperado e = esperadoDe(120);
+    ValidacaoGrid v(m_chain);
+    int maximo = -1, avancos = 0;
+    QStringList eventos;
+    // What the counters said each time messages were processed.
+    QList<qint64> processadosNoBombeio;
+    instalarBomba([&] { processadosNoBombeio << m_chain.contadores.valor(Contador::Processados); });
+    v.aoIniciar = [&](int m) { maximo = m; };
+    v.aoAvancar = [&] { ++avancos; };
+    v.aoTerminar = [&] {
+        eventos << QStringLiteral("terminar:") + m_msgs->textos(MsgInformacao).join(u'|');
+    };
+    v.escolherColuna = [&] {
+        eventos << QStringLiteral("escolher");
+        return -1;
+    };
+
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+
+    QCOMPARE(processadosNoBombeio, (QList<qint64>{49, 99}));
+    QCOMPARE(maximo, 121);
+    QCOMPARE(avancos, 120);
+    QCOMPARE(v.colEmail, 1);
+    QVERIFY(v.gRodou);
+    QVERIFY(!v.rodando());
+    // The column was found by its contents; the end came after the message.
+    QCOMPARE(eventos, QStringList{QStringLiteral("terminar:Processamento finalizado")});
+    QVERIFY(m_msgs->textos(MsgErro).isEmpty());
+
+    const ContadoresValidacao &k = m_chain.contadores;
+    QCOMPARE(k.valor(Contador::TotalOriginal), 120);
+    QCOMPARE(k.valor(Contador::Processados), 120);
+    QCOMPARE(k.valor(Contador::TotalFinal), e.validos);
+    QCOMPARE(k.valor(Contador::Sintaxe), e.sintaxe);
+    QCOMPARE(k.valor(Contador::Repetidos), e.repetidos);
+    QCOMPARE(k.valor(Contador::TotalInvalidos), e.sintaxe + e.repetidos);
+
+    // The valid grid carries the main grid's columns; the invalid one the address and reason.
+    QCOMPARE(m_validos.rowCount(), e.validos + 1);
+    QCOMPARE(m_validos.row(0), (QStringList{QStringLiteral("nome"), QStringLiteral("contato")}));
+    QCOMPARE(m_validos.row(1),
+             (QStringList{QStringLiteral("Nome 1"), QStringLiteral("pessoa1@empresa.com.br")}));
+    QCOMPARE(m_invalidos.rowCount(), e.sintaxe + 1);
+    QCOMPARE(m_invalidos.row(0), (QStringList{QStringLiteral("E-mail"), QStringLiteral("Erro")}));
+    QCOMPARE(m_invalidos.row(1), (QStringList{QStringLiteral("pessoa10@@empresa.com.br"),
+                                              QStringLiteral("Erro de sintaxe")}));
+    // The normalised address replaces the cell of the main grid.
+    QCOMPARE(m_principal.cell(2, 1), QStringLiteral("pessoa2@empresa.com.br"));
+    QCOMPARE(m_principal.cell(2, 0), QStringLiteral("Nome 2"));
+}
+
+void TstValidacaoGrid::cancelarParaNaProximaLinha()
+{
+    lista(m_principal, 120);
+    ValidacaoGrid v(m_chain);
+    int bombeios = 0;
+    instalarBomba([&] {
+        if (++bombeios == 1)
+            v.cancelar();
+    });
+    QVERIFY(!v.executar(m_principal, m_validos, m_invalidos));
+
+    // Row 50 was still taken; row 51 saw the request.
+    const Esperado e = esperadoDe(50);
+    QCOMPARE(bombeios, 1);
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 50);
+    QCOMPARE(m_chain.contadores.valor(Contador::TotalFinal), e.validos);
+    QCOMPARE(m_validos.rowCount(), e.validos + 1);
+    QCOMPARE(m_invalidos.rowCount(), e.sintaxe + 1);
+    QCOMPARE(m_msgs->textos(MsgInformacao),
+             (QStringList{QStringLiteral("A validação foi cancelada"),
+                          QStringLiteral("Processamento finalizado")}));
+    QVERIFY(!v.gCancelou);
+    QVERIFY(v.gRodou);
+}
+
+void TstValidacaoGrid::cancelarDepoisDaUltimaLinhaNaoParaAProxima()
+{
+    // 100 rows: the pump of row 100 is the last chance to ask, and no row follows it.
+    lista(m_principal, 100);
+    ValidacaoGrid v(m_chain);
+    int bombeios = 0;
+    instalarBomba([&] {
+        if (++bombeios == 2)
+            v.cancelar();
+    });
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 100);
+
+    instalarBomba({});
+    m_msgs->limpar();
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 100);
+    QCOMPARE(m_msgs->textos(MsgInformacao),
+             QStringList{QStringLiteral("Processamento finalizado")});
+}
+
+void TstValidacaoGrid::segundaExecucaoReportaRepetidos()
+{
+    lista(m_principal, 30);
+    ValidacaoGrid v(m_chain);
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    const int validos = m_validos.rowCount();
+    const int invalidos = m_invalidos.rowCount();
+
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    // The counters started again; the duplicate memory did not.
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 30);
+    QCOMPARE(m_chain.contadores.valor(Contador::Repetidos), 30);
+    QCOMPARE(m_chain.contadores.valor(Contador::TotalInvalidos), 30);
+    QCOMPARE(m_chain.contadores.valor(Contador::TotalFinal), 0);
+    QCOMPARE(m_validos.rowCount(), validos);
+    QCOMPARE(m_invalidos.rowCount(), invalidos);
+}
+
+void TstValidacaoGrid::semColunaPerguntaEDepoisAvisa_data()
+{
+    QTest::addColumn<int>("escolhida");
+    QTest::newRow("nenhuma") << -1;
+    QTest::newRow("a segunda") << 1;
+}
+
+void TstValidacaoGrid::semColunaPerguntaEDepoisAvisa()
+{
+    QFETCH(int, escolhida);
+    preencher(m_principal, {QStringLiteral("nome"), QStringLiteral("contato")},
+              {{QStringLiteral("Ana"), QStringLiteral("ana-sem-arroba")},
+               {QStringLiteral("Bia"), QStringLiteral("bia@x.com")},
+               {QStringLiteral("Caio"), QStringLiteral("  ")}});
+    ValidacaoGrid v(m_chain);
+    int perguntas = 0;
+    v.escolherColuna = [&] {
+        ++perguntas;
+        return escolhida;
+    };
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    QCOMPARE(perguntas, 1);
+    QCOMPARE(v.colEmail, escolhida);
+    const ContadoresValidacao &k = m_chain.contadores;
+    // Every row is counted as processed; a blank cell moves nothing else.
+    QCOMPARE(k.valor(Contador::Processados), 3);
+    QCOMPARE(k.valor(Contador::TotalOriginal), 3);
+    if (escolhida < 0) {
+        QCOMPARE(m_msgs->textos(MsgErro),
+                 QStringList{QStringLiteral("A coluna de e-mails não foi identificada")});
+        QCOMPARE(k.valor(Contador::TotalFinal) + k.valor(Contador::TotalInvalidos), 0);
+        QVERIFY(m_validos.rowIsBlank(1) && m_invalidos.rowIsBlank(1));
+    } else {
+        QVERIFY(m_msgs->textos(MsgErro).isEmpty());
+        QCOMPARE(k.valor(Contador::TotalFinal), 1);
+        QCOMPARE(k.valor(Contador::Sintaxe), 1);
+    }
+    QCOMPARE(m_msgs->textos(MsgInformacao),
+             QStringList{QStringLiteral("Processamento finalizado")});
+}
+
+void TstValidacaoGrid::erroNaLinhaPulaSoEla()
+{
+    lista(m_principal, 5);
+    ValidacaoGrid v(m_chain);
+    int avancos = 0;
+    v.aoAvancar = [&] {
+        if (++avancos == 3)
+            throw ErroTarvimel(QStringLiteral("falhou"));
+    };
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    // Row 3 was abandoned: not counted, not validated, its cell untouched.
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 4);
+    QCOMPARE(m_chain.contadores.valor(Contador::TotalFinal), 4);
+    QCOMPARE(m_principal.cell(3, 1), QStringLiteral(" Pessoa3@Empresa.com.br "));
+    QVERIFY(m_msgs->textos(MsgErro).isEmpty());
+}
+
+void TstValidacaoGrid::gradesDeResultadoAvisamUmaVez()
+{
+    lista(m_principal, 120);
+    ContaAvisos avisosValidos, avisosInvalidos, avisosPrincipal;
+    m_validos.addObserver(&avisosValidos);
+    m_invalidos.addObserver(&avisosInvalidos);
+    m_principal.addObserver(&avisosPrincipal);
+    ValidacaoGrid v(m_chain);
+    int resetsNoFim = -1;
+    v.aoTerminar = [&] { resetsNoFim = avisosValidos.resets; };
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    m_validos.removeObserver(&avisosValidos);
+    m_invalidos.removeObserver(&avisosInvalidos);
+    m_principal.removeObserver(&avisosPrincipal);
+
+    // The result grids were told once, before the results are shown.
+    QCOMPARE(avisosValidos.acrescimos + avisosValidos.celulas, 0);
+    QCOMPARE(avisosValidos.resets, 1);
+    QCOMPARE(resetsNoFim, 1);
+    QCOMPARE(avisosInvalidos.acrescimos + avisosInvalidos.celulas, 0);
+    QCOMPARE(avisosInvalidos.resets, 1);
+    // The main grid's cells change in place, one notice each.
+    QCOMPARE(avisosPrincipal.celulas, 120);
+    QCOMPARE(avisosPrincipal.resets, 0);
+}
+
+void TstValidacaoGrid::listaEncolheDuranteOBombeio()
+{
+    lista(m_principal, 120);
+    ValidacaoGrid v(m_chain);
+    // The user empties the list while messages are processed at row 50.
+    instalarBomba([&] { m_principal.setRowCount(40); });
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 50);
+    QCOMPARE(m_msgs->textos(MsgInformacao),
+             QStringList{QStringLiteral("Processamento finalizado")});
+}
+
+void TstValidacaoGrid::permissaoDeSincronizar_data()
+{
+    QTest::addColumn<int>("servico"); // 0 off, 1 answers "sim", 2 answers "nao", 3 fails
+    QTest::addColumn<bool>("pode");
+    QTest::newRow("sem servico") << 0 << false;
+    QTest::newRow("sim") << 1 << true;
+    QTest::newRow("nao") << 2 << false;
+    QTest::newRow("erro do servidor") << 3 << false;
+}
+
+void TstValidacaoGrid::permissaoDeSincronizar()
+{
+    QFETCH(int, servico);
+    QFETCH(bool, pode);
+    ServidorHttpFixture servidor;
+    QVERIFY(servidor.rodando());
+    if (servico != 0)
+        AjustesInstalacao::definir(QStringLiteral("sync"), QStringLiteral("servidor"),
+                                   servidor.base());
+    if (servico == 2)
+        servidor.responder(2, QByteArrayLiteral("nao"));
+    if (servico == 3)
+        servidor.responder(2, QByteArrayLiteral("erro"), 500);
+
+    TdtmPrincipal dtm;
+    CLNegHttp http;
+    ServicoSync sync(dtm, http);
+    // The value left by an earlier run does not stand.
+    dtm.gPodeSincronizar = !pode;
+
+    lista(m_principal, 3);
+    ValidacaoGrid v(m_chain);
+    v.dtm = &dtm;
+    v.sync = &sync;
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    QCOMPARE(dtm.gPodeSincronizar, pode);
+    QCOMPARE(servidor.pedidosDaAcao(2).size(), servico == 0 ? 0 : 1);
+    QVERIFY(m_msgs->textos(MsgErro).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstValidacaoGrid)
+#include "tst_validacaogrid.moc"
