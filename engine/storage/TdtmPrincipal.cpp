@@ -343,6 +343,7 @@ void TdtmPrincipal::criarEsquema()
 void TdtmPrincipal::fecharBD()
 {
     m_filtroEmails.reset();
+    m_relogioVersao.invalidate();
     m_cache.clear();
     m_db.reset();
 }
@@ -438,7 +439,9 @@ void TdtmPrincipal::anotarNoFiltro(const QString &email)
 
 int TdtmPrincipal::temEmailInvalido(const QString &email)
 {
-    {
+    // Another program's commits are looked for a few times a second, not at every address.
+    if (!m_relogioVersao.isValid() || m_relogioVersao.elapsed() >= 250) {
+        m_relogioVersao.start();
         Comando v = comando(QStringLiteral("PRAGMA data_version"));
         const qint64 versao = v.passo() ? v.inteiro(0) : -1;
         if (versao != m_versaoDados) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QElapsedTimer>
 #include <QSet>
 #include <unordered_map>
 
@@ -139,6 +140,7 @@ private:
     void anotarNoFiltro(const QString &email);
     std::optional<QSet<size_t>> m_filtroEmails;
     qint64 m_versaoDados = -1;
+    QElapsedTimer m_relogioVersao;
     Codificacao m_codConfig = Codificacao::Ansi;
     Codificacao m_codSubject = Codificacao::Ansi;
     Codificacao m_codBody = Codificacao::Ansi;

@@ -48,16 +48,23 @@ bool ChavesFiltro::desligar(const QString &lista, QString *erro)
     return true;
 }
 
+MemoriaDuplicados::Impressao MemoriaDuplicados::impressao(QStringView email)
+{
+    // Two independently seeded 64-bit hashes of the text.
+    return {quint64(qHash(email, size_t(0x9E3779B97F4A7C15ull))),
+            quint64(qHash(email, size_t(0xC2B2AE3D27D4EB4Full)))};
+}
+
 bool MemoriaDuplicados::registrar(const QString &email)
 {
     const qsizetype antes = m_vistos.size();
-    m_vistos.insert(email);
+    m_vistos.insert(impressao(email));
     return m_vistos.size() == antes;
 }
 
 void MemoriaDuplicados::limpar()
 {
-    m_vistos = QSet<QString>();
+    m_vistos = QSet<Impressao>();
 }
 
 FilterChain::FilterChain() : m_processados(std::make_unique<MemoriaDuplicados>()) {}

@@ -50,7 +50,9 @@ public:
 };
 
 // The duplicate memory: the normalised addresses already seen (they are lowercase, so
-// "seen before, ignoring case" is plain equality here).
+// "seen before, ignoring case" is plain equality here). Lists run to millions of addresses,
+// so each is kept as a 128-bit fingerprint (16 bytes) instead of its text; two different
+// addresses sharing one is far less likely than a disk error.
 class MemoriaDuplicados {
 public:
     virtual ~MemoriaDuplicados() = default;
@@ -59,8 +61,16 @@ public:
     virtual void limpar();
     qsizetype tamanho() const { return m_vistos.size(); }
 
+    struct Impressao {
+        quint64 a;
+        quint64 b;
+        friend bool operator==(const Impressao &x, const Impressao &y) = default;
+        friend size_t qHash(const Impressao &i, size_t seed = 0) noexcept { return i.a ^ seed; }
+    };
+    static Impressao impressao(QStringView email);
+
 private:
-    QSet<QString> m_vistos;
+    QSet<Impressao> m_vistos;
 };
 
 // What the grid step did with one row.

@@ -150,7 +150,8 @@ private slots:
 
         auto outra = abrir();
         outra->inserirEmailInvalido(QStringLiteral("c@x.com"), QString(), true, 0, 3, QDate(2024, 1, 2), QString());
-        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("c@x.com")), 3);
+        // Another connection's commit is noticed within a fraction of a second.
+        QTRY_COMPARE(dtm->temEmailInvalido(QStringLiteral("c@x.com")), 3);
         outra.reset();
 
         dtm->apagarTabela(QString(TdtmPrincipal::kTbEmailsInvalidos));
