@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
 #include "shell/Erro.h"
@@ -23,12 +24,6 @@
 namespace {
 
 const QString kHoje = QStringLiteral("2024-03-15");
-
-QByteArray lerBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Reads the database with a connection of its own, the way another program would see the
 // file. Each cell comes back as text; NULL as "<null>".

@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "listeditor/EditorLista.h"
@@ -20,12 +21,6 @@ QList<QStringList> linhasDeDados(const ListGrid &g)
         r << l;
     }
     return r;
-}
-
-QByteArray lerBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "validation/ListaFiltro.h"
 
 #include <QFile>
@@ -16,12 +17,6 @@ int primeiraPorVarredura(const QStringList &entradas, const QString &email)
             return i;
     }
     return -1;
-}
-
-QByteArray lerBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void gravarBytes(const QString &caminho, const QByteArray &bytes)

@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "extraction/TdtmExtrator.h"
@@ -14,12 +15,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray lerBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The lines of a result file, after checking its mark and line endings.
 QStringList linhasDe(const QString &caminho)

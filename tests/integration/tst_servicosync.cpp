@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "../servers/ServidorHttpFixture.h"
 #include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
@@ -47,12 +48,6 @@ QByteArray pagina(int numero, int n)
     if (n == 1)
         return primeira;
     return primeira + QByteArray(n - 1, '\n') + "p" + QByteArray::number(numero) + "-ultima";
-}
-
-QByteArray lerBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

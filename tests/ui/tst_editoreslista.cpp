@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "JanelaModal.h"
 #include "ScriptedMessages.h"
 #include "shell/Ambiente.h"
@@ -28,12 +29,6 @@ void responderEditor(const QString &texto, bool confirmar, QString *tituloVisto,
         else
             QTest::keyClick(mmo, Qt::Key_Escape);
     });
-}
-
-QByteArray lerBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

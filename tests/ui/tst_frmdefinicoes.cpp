@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "../servers/ServidorHttpFixture.h"
 #include "ScriptedMessages.h"
 #include "shell/AjustesInstalacao.h"
@@ -30,12 +31,6 @@ namespace {
 const QDate kHoje(2024, 3, 15);
 // What the fixture's sync service publishes unless told otherwise.
 const QString kDataColaborativa = QStringLiteral("2024-01-01");
-
-QByteArray lerBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void gravarBytes(const QString &caminho, const QByteArray &bytes)
 {

@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "JanelaModal.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
@@ -24,12 +25,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray lerBytes(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList linha(const ListGrid &g, int r)
 {
