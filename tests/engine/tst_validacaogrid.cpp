@@ -1,4 +1,5 @@
 #include "../servers/ServidorHttpFixture.h"
+#include "ListaTeste.h"
 #include "ScriptedMessages.h"
 #include "listeditor/ListGrid.h"
 #include "shell/AjustesInstalacao.h"
@@ -26,40 +27,6 @@ void preencher(ListGrid &g, const QStringList &titulos, const QList<QStringList>
         g.setCell(0, c, titulos[c]);
     for (int r = 0; r < linhas.size(); ++r)
         g.setRow(r + 1, linhas[r]);
-}
-
-// A list of `n` rows (name, address): every 10th address has a syntax error, every 7th is the
-// address of row 1 again (a repeat), the rest are distinct and valid.
-void lista(ListGrid &g, int n)
-{
-    QList<QStringList> linhas;
-    for (int i = 1; i <= n; ++i) {
-        QString email = QStringLiteral(" Pessoa%1@Empresa.com.br ").arg(i);
-        if (i % 10 == 0)
-            email = QStringLiteral("pessoa%1@@empresa.com.br").arg(i);
-        else if (i % 7 == 0)
-            email = QStringLiteral("pessoa1@empresa.com.br");
-        linhas << QStringList{QStringLiteral("Nome %1").arg(i), email};
-    }
-    preencher(g, {QStringLiteral("nome"), QStringLiteral("contato")}, linhas);
-}
-
-// What lista() sends where.
-struct Esperado {
-    int validos = 0, sintaxe = 0, repetidos = 0;
-};
-Esperado esperadoDe(int n)
-{
-    Esperado e;
-    for (int i = 1; i <= n; ++i) {
-        if (i % 10 == 0)
-            ++e.sintaxe;
-        else if (i % 7 == 0)
-            ++e.repetidos;
-        else
-            ++e.validos;
-    }
-    return e;
 }
 
 class ContaAvisos final : public ListGrid::Observer {

@@ -1,5 +1,6 @@
 #include "../servers/ServidorHttpFixture.h"
 #include "JanelaModal.h"
+#include "ListaTeste.h"
 #include "ScriptedMessages.h"
 #include "listeditor/TfrmGetColuna.h"
 #include "listeditor/TfrmLista.h"
@@ -27,43 +28,6 @@
 #include <memory>
 
 namespace {
-
-// A list of `n` rows (name, address) in a grid: every 10th address has a syntax error, every
-// 7th repeats the first, the rest are distinct and valid.
-void lista(ListGrid &g, int n)
-{
-    ListGrid::BatchUpdate lote(g);
-    g.clear();
-    g.setColCount(2);
-    g.setRowCount(n + 1);
-    g.setCell(0, 0, QStringLiteral("nome"));
-    g.setCell(0, 1, QStringLiteral("contato"));
-    for (int i = 1; i <= n; ++i) {
-        QString email = QStringLiteral(" Pessoa%1@Empresa.com.br ").arg(i);
-        if (i % 10 == 0)
-            email = QStringLiteral("pessoa%1@@empresa.com.br").arg(i);
-        else if (i % 7 == 0)
-            email = QStringLiteral("pessoa1@empresa.com.br");
-        g.setRow(i, {QStringLiteral("Nome %1").arg(i), email});
-    }
-}
-
-struct Esperado {
-    int validos = 0, sintaxe = 0, repetidos = 0;
-};
-Esperado esperadoDe(int n)
-{
-    Esperado e;
-    for (int i = 1; i <= n; ++i) {
-        if (i % 10 == 0)
-            ++e.sintaxe;
-        else if (i % 7 == 0)
-            ++e.repetidos;
-        else
-            ++e.validos;
-    }
-    return e;
-}
 
 QString n(qint64 v)
 {
