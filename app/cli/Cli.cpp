@@ -5,15 +5,20 @@
 #include "storage/ArquivosPadrao.h"
 #include "storage/TdtmPrincipal.h"
 
-#include <QStringDecoder>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+
+void escreverTexto(const QString &texto)
+{
+    const QByteArray b = texto.toUtf8();
+    std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+}
 
 void escreverSaida(const QString &texto)
 {
-    const QByteArray b = texto.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+    escreverTexto(texto + u'\n');
 }
 
 void escreverErro(const QString &texto)
@@ -23,41 +28,22 @@ void escreverErro(const QString &texto)
     std::fflush(stderr);
 }
 
-QString decodificarEntrada(const QByteArray &bytes)
+EntradaPadrao::EntradaPadrao()
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder cp1252("windows-1252");
-        texto = cp1252.decode(bytes);
-    }
-    return texto;
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-bool EntradaPadrao::lerLinha(QString &linha)
+qint64 EntradaPadrao::readData(char *dados, qint64 maximo)
 {
-    if (falhou())
-        return false;
-    QByteArray bytes;
-    char buffer[8192];
-    bool leuAlgo = false;
-    while (std::fgets(buffer, sizeof buffer, stdin)) {
-        leuAlgo = true;
-        bytes.append(buffer);
-        if (bytes.endsWith('\n'))
-            break;
+    ssize_t n;
+    do {
+        n = ::read(STDIN_FILENO, dados, std::size_t(maximo));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+        return -1;
     }
-    if (std::ferror(stdin)) {
-        m_erro = QStringLiteral("não foi possível ler a entrada padrão: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    if (!leuAlgo)
-        return false;
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    linha = decodificarEntrada(bytes);
-    return true;
+    return n;
 }
 
 bool lerOpcoes(const QString &comando, const QStringList &args, const QStringList &comValor,

@@ -8,6 +8,7 @@
 #include "validation/ValidacaoEmpirica.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,24 +20,27 @@ class TdtmPrincipal;
 inline constexpr int kSaidaOk = 0;
 inline constexpr int kSaidaFalha = 1;
 inline constexpr int kSaidaUso = 2;
+inline constexpr int kSaidaGravacao = 3;        // a result file could not be written (full disk)
+inline constexpr int kSaidaBancoDanificado = 4; // the database file is damaged
 inline constexpr int kSaidaInterrompida = 130;
 
 // Writes a line to standard output / standard error (UTF-8).
 void escreverSaida(const QString &texto);
 void escreverErro(const QString &texto);
+// Writes text to standard output without ending the line.
+void escreverTexto(const QString &texto);
 
-// Decodes text from outside: UTF-8, or Windows-1252 when it is not valid UTF-8.
-QString decodificarEntrada(const QByteArray &bytes);
-
-// Reads standard input line by line. Lines come without their line ending.
-class EntradaPadrao {
+// Standard input as a device for LeitorLinhas. Each read hands over what the pipe or terminal
+// has at that moment instead of waiting for a whole block, so an answer never waits for input
+// that has not been typed yet.
+class EntradaPadrao final : public QIODevice {
 public:
-    bool lerLinha(QString &linha);
-    bool falhou() const { return !m_erro.isEmpty(); }
-    const QString &erro() const { return m_erro; }
+    EntradaPadrao();
+    bool isSequential() const override { return true; }
 
-private:
-    QString m_erro;
+protected:
+    qint64 readData(char *dados, qint64 maximo) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
 };
 
 // The options of a command: `comValor` take the next argument, `marcas` stand alone;

@@ -1,6 +1,8 @@
 #include "Cli.h"
 
 #include "listeditor/ListGrid.h"
+#include "shell/Erro.h"
+#include "shell/LeitorLinhas.h"
 
 namespace {
 
@@ -8,11 +10,15 @@ const QString kAjuda = QStringLiteral(
     "uso: tarvimel-cli check [--grid] [--off LISTA] [--home PASTA]\n"
     "Lê endereços da entrada padrão, um por linha, e escreve para cada linha o endereço\n"
     "normalizado, uma tabulação e o motivo da rejeição (vazio quando é válido).\n"
+    "A entrada pode ser UTF-8, UTF-16 ou Windows-1252, com linhas terminadas em LF,\n"
+    "CR LF ou CR.\n"
     "  --grid         valida como a grade do editor (filtro empírico completo;\n"
     "                 um endereço repetido escreve \"(repetido)\")\n"
     "  --off LISTA    desliga filtros, separados por vírgula: sintaxe, regras,\n"
     "                 armadilhas, paises, empirico, nomesraros, mx, negativa\n"
-    "  --home PASTA   pasta do programa (dados e configurações)");
+    "  --home PASTA   pasta do programa (dados e configurações)\n"
+    "Saída: 0 quando todas as linhas foram verificadas, 2 em erro de uso ou entrada\n"
+    "ilegível, 4 quando o banco de dados está danificado.");
 
 } // namespace
 
@@ -43,31 +49,44 @@ int comandoCheck(const QStringList &args)
     ListGrid principal, validos, invalidos;
     principal.setCell(0, 0, QStringLiteral("E-mail"));
 
-    EntradaPadrao entrada;
-    QString linha;
-    while (entrada.lerLinha(linha)) {
-        if (!modoGrid) {
-            QString motivo, valido;
-            chain.validarEmail(linha, motivo, valido);
-            const QString normal = FilterChain::normalizar(linha);
-            escreverSaida(normal.isEmpty() ? QString() : normal + u'\t' + motivo);
-            continue;
+    // Exactly one output line per input line, whatever the input holds.
+    EntradaPadrao dispositivo;
+    try {
+        LeitorLinhas entrada(dispositivo, QStringLiteral("a entrada padrão"));
+        QString linha;
+        while (entrada.proximaLinha(linha)) {
+            if (entrada.continua()) {
+                // Longer than any address: printed as it goes, never held whole.
+                const bool escreveu = entrada.escoarLinhaLonga(
+                    linha, [](QStringView parte) { escreverTexto(parte.toString().toLower()); });
+                escreverSaida(escreveu ? u'\t' + chain.contarErroSintaxe() : QString());
+                continue;
+            }
+            if (!modoGrid) {
+                QString motivo, valido;
+                chain.validarEmail(linha, motivo, valido);
+                const QString normal = FilterChain::normalizar(linha);
+                escreverSaida(normal.isEmpty() ? QString() : normal + u'\t' + motivo);
+                continue;
+            }
+            principal.setCell(1, 0, linha);
+            const ResultadoLinha r = chain.validarLinhaGrid(principal, 1, 0, validos, invalidos);
+            validos.clear();
+            invalidos.clear();
+            switch (r.tipo) {
+            case ResultadoLinha::Vazio: escreverSaida(QString()); break;
+            case ResultadoLinha::Valido: escreverSaida(r.email + u'\t'); break;
+            case ResultadoLinha::Invalido: escreverSaida(r.email + u'\t' + r.motivo); break;
+            case ResultadoLinha::Repetido:
+                escreverSaida(r.email + QStringLiteral("\t(repetido)"));
+                break;
+            }
         }
-        principal.setCell(1, 0, linha);
-        const ResultadoLinha r = chain.validarLinhaGrid(principal, 1, 0, validos, invalidos);
-        validos.clear();
-        invalidos.clear();
-        switch (r.tipo) {
-        case ResultadoLinha::Vazio: escreverSaida(QString()); break;
-        case ResultadoLinha::Valido: escreverSaida(r.email + u'\t'); break;
-        case ResultadoLinha::Invalido: escreverSaida(r.email + u'\t' + r.motivo); break;
-        case ResultadoLinha::Repetido:
-            escreverSaida(r.email + QStringLiteral("\t(repetido)"));
-            break;
-        }
-    }
-    if (entrada.falhou()) {
-        escreverErro(QStringLiteral("tarvimel-cli check: %1").arg(entrada.erro()));
+    } catch (const ErroBancoDanificado &e) {
+        escreverErro(QStringLiteral("tarvimel-cli check: %1").arg(e.mensagem()));
+        return kSaidaBancoDanificado;
+    } catch (const ErroTarvimel &e) {
+        escreverErro(QStringLiteral("tarvimel-cli check: %1").arg(e.mensagem()));
         return kSaidaUso;
     }
     return kSaidaOk;

@@ -1,14 +1,14 @@
 #include "Cli.h"
 
 #include "extraction/TdtmExtrator.h"
-
-#include <QFile>
+#include "shell/Erro.h"
+#include "shell/LeitorLinhas.h"
 
 namespace {
 
 const QString kAjuda = QStringLiteral(
     "uso: tarvimel-cli extract < texto\n"
-    "Lê um texto da entrada padrão (UTF-8, ou Windows-1252 quando não for UTF-8 válido)\n"
+    "Lê um texto da entrada padrão (UTF-8, UTF-16 ou Windows-1252, como o comando check)\n"
     "e escreve os endereços de e-mail encontrados, um por linha, na ordem em que aparecem.");
 
 } // namespace
@@ -27,19 +27,21 @@ int comandoExtract(const QStringList &args)
                          .arg(opcoes.posicionais.first()));
         return kSaidaUso;
     }
-    QFile entrada;
-    if (!entrada.open(stdin, QIODevice::ReadOnly)) {
-        escreverErro(QStringLiteral("tarvimel-cli extract: não foi possível ler a entrada padrão"));
-        return kSaidaUso;
-    }
-    const QByteArray bytes = entrada.readAll();
-    if (entrada.error() != QFileDevice::NoError) {
-        escreverErro(QStringLiteral("tarvimel-cli extract: não foi possível ler a entrada padrão: %1")
-                         .arg(entrada.errorString()));
-        return kSaidaUso;
-    }
+    EntradaPadrao dispositivo;
     TdtmExtrator extrator;
-    for (const QString &e : extrator.extrair(decodificarEntrada(bytes), true, true))
-        escreverSaida(e);
+    try {
+        LeitorLinhas entrada(dispositivo, QStringLiteral("a entrada padrão"));
+        QString linha;
+        while (entrada.proximaLinha(linha)) {
+            // An address may cross the cut of a very long line: the pieces are joined again.
+            for (QString parte; entrada.continua() && entrada.proximaLinha(parte);)
+                linha += parte;
+            for (const QString &e : extrator.extrair(linha, true, true))
+                escreverSaida(e);
+        }
+    } catch (const ErroTarvimel &e) {
+        escreverErro(QStringLiteral("tarvimel-cli extract: %1").arg(e.mensagem()));
+        return kSaidaUso;
+    }
     return kSaidaOk;
 }

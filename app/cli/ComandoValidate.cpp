@@ -7,9 +7,7 @@
 #include "shell/Util.h"
 #include "shell/ValidacaoEmMassa.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <csignal>
 #include <unistd.h>
 
@@ -21,9 +19,14 @@ const QString kAjuda = QStringLiteral(
     "e \"big_invalidos\", cujos caminhos são escritos na saída padrão.\n"
     "  --off LISTA    desliga filtros, separados por vírgula: sintaxe, regras,\n"
     "                 armadilhas, paises, empirico, nomesraros, mx, negativa\n"
-    "  --out PASTA    pasta dos resultados (padrão: \"dados\" da pasta do programa)\n"
+    "  --out PASTA    pasta dos resultados, criada quando não existe\n"
+    "                 (padrão: \"dados\" da pasta do programa)\n"
     "  --home PASTA   pasta do programa (dados e configurações)\n"
-    "Ctrl+C cancela: o que foi validado até ali fica nos arquivos de resultado.");
+    "Ctrl+C cancela: o que foi validado até ali fica nos arquivos de resultado.\n"
+    "Saída: 0 quando terminou, 2 em erro de uso ou arquivo ilegível, 3 quando um arquivo\n"
+    "de resultado não pôde ser gravado (disco cheio), 4 quando o banco de dados está\n"
+    "danificado, 130 quando cancelada. Nos casos 3 e 4 a validação para no primeiro erro\n"
+    "e os arquivos de resultado guardam, em linhas inteiras, o que foi gravado até ali.");
 
 volatile std::sig_atomic_t g_interrompido = 0;
 
@@ -84,10 +87,8 @@ int comandoValidate(const QStringList &args)
     MotorCli motor;
     if (!motor.preparar(QStringLiteral("validate"), opcoes))
         return kSaidaUso;
-    const QString pastaSaida = opcoes.valores.value(QStringLiteral("--out"),
-                                                    caminhoPrograma(QStringLiteral("dados")));
-    if (!opcoes.valores.contains(QStringLiteral("--out")))
-        QDir().mkpath(pastaSaida);
+    const QString pastaSaida =
+        opcoes.valores.value(QStringLiteral("--out"), caminhoPrograma(QStringLiteral("dados")));
     try {
         ValidacaoEmMassa::verificar(opcoes.posicionais, pastaSaida);
     } catch (const ErroTarvimel &e) {
@@ -101,6 +102,9 @@ int comandoValidate(const QStringList &args)
     acao.sa_handler = aoInterromper;
     acao.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &acao, nullptr);
+    // Past a file size limit (ulimit -f) a write fails like on a full disk, and is reported so,
+    // instead of the signal ending the program with half a line in the files.
+    std::signal(SIGXFSZ, SIG_IGN);
     instalarBomba([] {
         if (g_interrompido)
             progresso().gCancelou = true;
@@ -120,7 +124,15 @@ int comandoValidate(const QStringList &args)
         return kSaidaFalha;
     }
     barra.terminar();
+    // Also after a failure: the files hold what was validated until then (the message, on
+    // standard error, says how many lines).
     escreverSaida(r.arquivoValidos);
     escreverSaida(r.arquivoInvalidos);
-    return r.cancelado ? kSaidaInterrompida : kSaidaOk;
+    switch (r.fim) {
+    case ResultadoMassa::Concluida: return kSaidaOk;
+    case ResultadoMassa::Cancelada: return kSaidaInterrompida;
+    case ResultadoMassa::FalhaGravacao: return kSaidaGravacao;
+    case ResultadoMassa::BancoDanificado: return kSaidaBancoDanificado;
+    }
+    return kSaidaFalha;
 }

@@ -2,24 +2,28 @@
 
 #include "Erro.h"
 
+#include <QIODevice>
+
 namespace {
+
+// How much of `n` bytes of UTF-8 holds whole characters: a sequence cut at the end is left out.
+qsizetype semSequenciaCortada(const char *b, qsizetype n)
+{
+    for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+        const uchar c = uchar(b[n - k]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const qsizetype tamanho = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return tamanho > k ? n - k : n;
+    }
+    return n;
+}
 
 // Valid UTF-8, allowing the block to end inside a character.
 bool pareceUtf8(const QByteArray &b)
 {
     QStringDecoder d(QStringDecoder::Utf8);
-    qsizetype fim = b.size();
-    // Leave out a sequence cut at the end of the block.
-    for (qsizetype k = 1; k <= 3 && k <= fim; ++k) {
-        const uchar c = uchar(b[fim - k]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        const qsizetype tamanho = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (tamanho > k)
-            fim -= k;
-        break;
-    }
-    (void)d.decode(QByteArrayView(b).first(fim));
+    (void)d.decode(QByteArrayView(b).first(semSequenciaCortada(b.constData(), b.size())));
     return !d.hasError();
 }
 
@@ -37,14 +41,36 @@ LeitorLinhas::Modo modoUtf16(const QByteArray &b, bool &eh)
     return zerosImpares >= zerosPares ? LeitorLinhas::Modo::Utf16LE : LeitorLinhas::Modo::Utf16BE;
 }
 
+bool ehBranco(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
 } // namespace
 
-LeitorLinhas::LeitorLinhas(const QString &caminho) : m_arquivo(caminho)
+LeitorLinhas::LeitorLinhas(const QString &caminho)
+    : m_arquivo(std::make_unique<QFile>(caminho)), m_dispositivo(m_arquivo.get()),
+      m_descricao(QStringLiteral("o arquivo \"%1\"").arg(caminho))
 {
-    if (!m_arquivo.open(QIODevice::ReadOnly))
+    if (!m_arquivo->open(QIODevice::ReadOnly))
         throw ErroTarvimel(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
-                               .arg(caminho, m_arquivo.errorString()));
-    encher();
+                               .arg(caminho, m_arquivo->errorString()));
+    detectarCodificacao();
+}
+
+LeitorLinhas::LeitorLinhas(QIODevice &dispositivo, const QString &descricao)
+    : m_dispositivo(&dispositivo), m_descricao(descricao)
+{
+    detectarCodificacao();
+}
+
+LeitorLinhas::~LeitorLinhas() = default;
+
+void LeitorLinhas::detectarCodificacao()
+{
+    // A pipe may bring the first bytes in a trickle; the marks and the UTF-16 test need a few.
+    while (m_bytes.size() < 4 && encher()) {
+    }
     if (m_bytes.startsWith("\xEF\xBB\xBF")) {
         m_modo = Modo::Utf8;
         m_pos = 3;
@@ -74,11 +100,11 @@ bool LeitorLinhas::encher()
     }
     const qsizetype antes = m_bytes.size();
     m_bytes.resize(antes + kBloco);
-    const qint64 lidos = m_arquivo.read(m_bytes.data() + antes, kBloco);
+    const qint64 lidos = m_dispositivo->read(m_bytes.data() + antes, kBloco);
     if (lidos < 0) {
         m_bytes.resize(antes);
-        throw ErroTarvimel(QStringLiteral("Erro ao ler o arquivo \"%1\": %2")
-                               .arg(m_arquivo.fileName(), m_arquivo.errorString()));
+        throw ErroTarvimel(
+            QStringLiteral("Erro ao ler %1: %2").arg(m_descricao, m_dispositivo->errorString()));
     }
     m_bytes.resize(antes + lidos);
     if (lidos == 0)
@@ -88,8 +114,11 @@ bool LeitorLinhas::encher()
 
 bool LeitorLinhas::proximaLinha(QString &linha)
 {
-    return m_modo == Modo::Utf8 || m_modo == Modo::Ansi ? proximaLinha8(linha)
-                                                          : proximaLinha16(linha);
+    const bool leu =
+        m_modo == Modo::Utf8 || m_modo == Modo::Ansi ? proximaLinha8(linha) : proximaLinha16(linha);
+    if (!leu)
+        m_continua = false;
+    return leu;
 }
 
 bool LeitorLinhas::proximaLinha8(QString &linha)
@@ -104,8 +133,8 @@ bool LeitorLinhas::proximaLinha8(QString &linha)
         const qsizetype quebra = p - m_bytes.constData();
         const bool achou = p < fim;
         // A CR at the end of the block may be followed by an LF in the next one.
-        const bool crNoFim = achou && *p == '\r' && quebra + 1 == m_bytes.size() && !m_fim;
-        if ((!achou || crNoFim) && !m_fim && quebra - m_pos < kMaxLinha) {
+        const bool crNoFim = achou && *p == '\r' && quebra + 1 == m_bytes.size();
+        if (!m_fim && (crNoFim || (!achou && quebra - m_pos < kMaxLinha))) {
             const qsizetype feito = quebra - m_pos;
             encher();
             busca = m_pos + feito;
@@ -113,7 +142,15 @@ bool LeitorLinhas::proximaLinha8(QString &linha)
         }
         if (!achou && m_pos >= m_bytes.size())
             return false;
-        const qsizetype fimLinha = std::min(quebra, m_pos + kMaxLinha);
+        qsizetype fimLinha = std::min(quebra, m_pos + kMaxLinha);
+        m_continua = fimLinha < quebra || (!achou && !m_fim);
+        // A piece never ends inside a character, so each piece decodes on its own.
+        if (m_continua && m_modo == Modo::Utf8) {
+            const qsizetype inteiro =
+                semSequenciaCortada(m_bytes.constData() + m_pos, fimLinha - m_pos);
+            if (inteiro > 0)
+                fimLinha = m_pos + inteiro;
+        }
         const QByteArrayView bytes(m_bytes.constData() + m_pos, fimLinha - m_pos);
         if (m_modo == Modo::Utf8) {
             m_utf8.resetState();
@@ -124,7 +161,7 @@ bool LeitorLinhas::proximaLinha8(QString &linha)
             linha = m_ansi.decode(bytes);
         }
         m_pos = fimLinha;
-        if (fimLinha == quebra && achou) {
+        if (!m_continua && achou) {
             m_pos = quebra + 1;
             if (m_bytes[quebra] == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
                 ++m_pos;
@@ -145,9 +182,9 @@ bool LeitorLinhas::proximaLinha16(QString &linha)
                 break;
             }
         }
-        const bool crNoFim = quebra >= 0 && m_texto.at(quebra) == u'\r'
-                             && quebra + 1 == m_texto.size() && !m_fim;
-        if ((quebra < 0 || crNoFim) && !m_fim && m_texto.size() - m_posTexto < kMaxLinha) {
+        const bool crNoFim =
+            quebra >= 0 && m_texto.at(quebra) == u'\r' && quebra + 1 == m_texto.size();
+        if (!m_fim && (crNoFim || (quebra < 0 && m_texto.size() - m_posTexto < kMaxLinha))) {
             m_texto.remove(0, m_posTexto);
             busca = quebra < 0 ? m_texto.size() : quebra - m_posTexto;
             m_posTexto = 0;
@@ -159,10 +196,14 @@ bool LeitorLinhas::proximaLinha16(QString &linha)
         if (quebra < 0 && m_posTexto >= m_texto.size())
             return false;
         const qsizetype fimTexto = quebra < 0 ? m_texto.size() : quebra;
-        const qsizetype fimLinha = std::min(fimTexto, m_posTexto + kMaxLinha);
+        qsizetype fimLinha = std::min(fimTexto, m_posTexto + kMaxLinha);
+        m_continua = fimLinha < fimTexto || (quebra < 0 && !m_fim);
+        // Nor between the two halves of a surrogate pair.
+        if (m_continua && fimLinha - 1 > m_posTexto && m_texto.at(fimLinha - 1).isHighSurrogate())
+            --fimLinha;
         linha = m_texto.mid(m_posTexto, fimLinha - m_posTexto);
         m_posTexto = fimLinha;
-        if (fimLinha == quebra) {
+        if (!m_continua && quebra >= 0) {
             m_posTexto = quebra + 1;
             if (m_texto.at(quebra) == u'\r' && m_posTexto < m_texto.size()
                 && m_texto.at(m_posTexto) == u'\n')
@@ -170,4 +211,36 @@ bool LeitorLinhas::proximaLinha16(QString &linha)
         }
         return true;
     }
+}
+
+bool LeitorLinhas::escoarLinhaLonga(const QString &primeira,
+                                    const std::function<void(QStringView)> &escrever)
+{
+    bool comecou = false;
+    // Blanks at the end of what was handed out so far: they are left out if the line ends there.
+    QString pendente;
+    QString parte = primeira;
+    for (;;) {
+        QStringView v(parte);
+        if (!comecou) {
+            while (!v.isEmpty() && ehBranco(v.front()))
+                v = v.sliced(1);
+            comecou = !v.isEmpty();
+        }
+        qsizetype fim = v.size();
+        while (fim > 0 && ehBranco(v[fim - 1]))
+            --fim;
+        if (fim > 0) {
+            if (!pendente.isEmpty())
+                escrever(std::exchange(pendente, {}));
+            escrever(v.first(fim));
+        }
+        pendente += v.sliced(fim);
+        // A run of blanks this long is part of the line, not its end.
+        if (pendente.size() > kMaxLinha)
+            escrever(std::exchange(pendente, {}));
+        if (!m_continua || !proximaLinha(parte))
+            break;
+    }
+    return comecou;
 }

@@ -4,12 +4,19 @@
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringView>
+#include <functional>
+#include <memory>
 
-// Reads a text file line by line without holding more than a block of it. The encoding is
-// told by a byte-order mark; without one, the first block decides: UTF-16 when it is full of
-// zero bytes in alternate places, UTF-8 when it is valid UTF-8, else Windows-1252. In a UTF-8
-// file a line that is not valid UTF-8 is read as Windows-1252, so no line is lost. Lines end at
-// CR LF, LF or CR; a line longer than kMaxLinha is handed out in pieces.
+class QIODevice;
+
+// Reads text line by line without holding more than a block of it, from a file or from any
+// device (standard input). The encoding is told by a byte-order mark; without one, the first
+// block decides: UTF-16 when it is full of zero bytes in alternate places, UTF-8 when it is
+// valid UTF-8, else Windows-1252. In a UTF-8 text a line that is not valid UTF-8 is read as
+// Windows-1252, so no line is lost. Lines end at CR LF, LF or CR; any other character (NUL
+// included) belongs to the line. A line longer than kMaxLinha is handed out in pieces, and
+// continua() tells the caller that the piece just read does not end its line.
 class LeitorLinhas {
 public:
     enum class Modo { Utf8, Ansi, Utf16LE, Utf16BE };
@@ -18,25 +25,44 @@ public:
 
     // Throws ErroTarvimel, naming the file, when it cannot be opened.
     explicit LeitorLinhas(const QString &caminho);
+    // Reads an open device, which must keep living; a read that brings nothing is its end.
+    // `descricao` names it in error messages ("a entrada padrão").
+    LeitorLinhas(QIODevice &dispositivo, const QString &descricao);
+    ~LeitorLinhas();
+    LeitorLinhas(const LeitorLinhas &) = delete;
+    LeitorLinhas &operator=(const LeitorLinhas &) = delete;
 
-    // The next line, without its line ending; false at the end of the file. Throws
-    // ErroTarvimel on a read error.
+    // The next line (or piece of a long line), without its line ending; false at the end.
+    // Throws ErroTarvimel on a read error.
     bool proximaLinha(QString &linha);
+    // The piece last read is not the end of its line: the next proximaLinha goes on with it.
+    bool continua() const { return m_continua; }
     Modo modo() const { return m_modo; }
 
+    // Hands the rest of a line that continues to `escrever`, piece by piece, starting with
+    // `primeira` (the piece just read): characters of code 32 or below are left out at both
+    // ends of the whole line, as apararControles does for a short one. Nothing of the line is
+    // held but the current piece. False when the whole line was blank.
+    bool escoarLinhaLonga(const QString &primeira,
+                          const std::function<void(QStringView)> &escrever);
+
 private:
+    void detectarCodificacao();
     bool encher();
     bool proximaLinha8(QString &linha);
     bool proximaLinha16(QString &linha);
 
-    QFile m_arquivo;
+    std::unique_ptr<QFile> m_arquivo; // when the reader opened a file itself
+    QIODevice *m_dispositivo = nullptr;
+    QString m_descricao;
     Modo m_modo = Modo::Utf8;
     QByteArray m_bytes;
     qsizetype m_pos = 0;
     bool m_fim = false;
+    bool m_continua = false;
     QStringDecoder m_utf8{QStringDecoder::Utf8};
     QStringDecoder m_ansi{"windows-1252"};
     QStringDecoder m_utf16;
-    QString m_texto; // UTF-16 files: decoded text not yet handed out
+    QString m_texto; // UTF-16 text: decoded text not yet handed out
     qsizetype m_posTexto = 0;
 };

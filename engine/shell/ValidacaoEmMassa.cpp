@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -20,43 +21,112 @@ const QString kCancelado = QStringLiteral(
     "O processamento foi cancelado por sua solicitação. Os dados processados até agora serão "
     "salvos nos arquivos com início \"big_\"");
 
+// A write that failed: the run ends at once.
+class ErroGravacao : public ErroTarvimel {
+public:
+    using ErroTarvimel::ErroTarvimel;
+};
+
 // A result file: UTF-8 with its mark, CR LF, written straight to its final name (a cancel or a
-// crash keeps what was validated) and flushed at every progress step.
+// crash keeps what was validated) and flushed at every progress step. It always ends on a whole
+// line: when a write fails (a full disk), the file is cut back to the end of its last whole line.
 class Saida {
 public:
     explicit Saida(const QString &caminho) : m_arquivo(caminho)
     {
         // Never over an existing file: two runs in the same second keep both results.
-        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // Unbuffered, so a failed write is seen here and not lost in a buffer of QFile.
+        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             throw ErroTarvimel(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
                                    .arg(caminho, m_arquivo.errorString()));
-        m_buffer = "\xEF\xBB\xBF";
+        if (m_arquivo.write("\xEF\xBB\xBF", 3) != 3) {
+            const QString motivo = m_arquivo.errorString();
+            m_arquivo.remove();
+            throw ErroTarvimel(
+                QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, motivo));
+        }
+        m_emDisco = m_inteiroEmDisco = 3;
     }
+    // Whatever ended the run, what was validated stays, in whole lines.
     ~Saida()
     {
         try {
+            descartarLinhaAberta();
             descarregar();
         } catch (...) {
         }
     }
-    void escrever(const QString &linha)
+    // Part of a line; long lines come in pieces, so a big buffer is written out at once.
+    void escrever(QStringView texto)
     {
-        m_buffer += linha.toUtf8();
-        m_buffer += "\r\n";
+        m_buffer += texto.toUtf8();
+        if (m_buffer.size() >= kLimiteBuffer)
+            descarregar();
     }
+    void terminarLinha() { m_buffer += "\r\n"; }
+    void escreverLinha(const QString &linha)
+    {
+        escrever(linha);
+        terminarLinha();
+    }
+    // Forgets a line that was begun and will not be ended (its input could not be read).
+    void descartarLinhaAberta()
+    {
+        const qsizetype fim = m_buffer.lastIndexOf('\n') + 1;
+        if (fim > 0 || m_emDisco == m_inteiroEmDisco) {
+            m_buffer.truncate(fim);
+            return;
+        }
+        m_buffer.clear();
+        voltarAoInteiro();
+    }
+    // Throws ErroGravacao naming the file and the system's reason, with the file cut back.
     void descarregar()
     {
-        if (m_buffer.isEmpty())
+        if (m_falhou || m_buffer.isEmpty())
             return;
-        const QByteArray dados = std::exchange(m_buffer, {});
-        if (m_arquivo.write(dados) != dados.size() || !m_arquivo.flush())
-            throw ErroTarvimel(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                   .arg(m_arquivo.fileName(), m_arquivo.errorString()));
+        qsizetype feito = 0;
+        while (feito < m_buffer.size()) {
+            const qint64 n = m_arquivo.write(m_buffer.constData() + feito, m_buffer.size() - feito);
+            if (n <= 0)
+                break;
+            feito += n;
+        }
+        const qsizetype ultima = feito > 0 ? m_buffer.lastIndexOf('\n', feito - 1) : -1;
+        if (ultima >= 0) {
+            m_inteiroEmDisco = m_emDisco + ultima + 1;
+            m_linhas += std::count(m_buffer.cbegin(), m_buffer.cbegin() + feito, '\n');
+        }
+        m_emDisco += feito;
+        const bool completo = feito == m_buffer.size();
+        m_buffer.clear();
+        if (completo)
+            return;
+        m_falhou = true;
+        const QString motivo = m_arquivo.errorString();
+        voltarAoInteiro();
+        throw ErroGravacao(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                               .arg(m_arquivo.fileName(), motivo));
     }
+    // Whole lines in the file.
+    qint64 linhas() const { return m_linhas; }
+    QString nome() const { return m_arquivo.fileName(); }
 
 private:
+    static constexpr qsizetype kLimiteBuffer = 256 * 1024;
+
+    void voltarAoInteiro()
+    {
+        if (m_emDisco != m_inteiroEmDisco && m_arquivo.resize(m_inteiroEmDisco))
+            m_emDisco = m_inteiroEmDisco;
+    }
+
     QFile m_arquivo;
     QByteArray m_buffer;
+    qint64 m_emDisco = 0;        // bytes in the file
+    qint64 m_inteiroEmDisco = 0; // the file holds whole lines up to here
+    qint64 m_linhas = 0;
+    bool m_falhou = false;
 };
 
 QString nomeLivre(const QDir &pasta, const QString &base)
@@ -75,6 +145,189 @@ bool temSeparadorDeCampo(const QString &linha)
     }
     return false;
 }
+
+QString linhasEm(qint64 n, const QString &arquivo)
+{
+    return (n == 1 ? QStringLiteral("1 linha") : formatarContador(n) + QStringLiteral(" linhas")) +
+           QStringLiteral(" em \"%1\"").arg(arquivo);
+}
+
+// One run over the files: what every line moves.
+class Execucao {
+public:
+    Execucao(FilterChain &chain, TdtmExtrator &extrator,
+             const std::function<void(const EstadoMassa &)> &aoAvancar, Saida &validos,
+             Saida &invalidos, ResultadoMassa &r)
+        : m_chain(chain), m_extrator(extrator), m_aoAvancar(aoAvancar), m_validos(validos),
+          m_invalidos(invalidos), m_r(r), e(r.estado), p(progresso())
+    {
+    }
+
+    // Every file in order, until the end or a cancel. Write errors (ErroGravacao) and a damaged
+    // database (ErroBancoDanificado) go to the caller: they end the run.
+    void lerArquivos(const QStringList &arquivos)
+    {
+        e.totalArquivos = int(arquivos.size());
+        for (const QString &caminho : arquivos) {
+            // A cancel asked during the last lines of a file must not be lost when the next
+            // file starts the progress afresh.
+            if (cancelou())
+                return;
+            lerArquivo(caminho);
+            if (m_aoAvancar)
+                m_aoAvancar(e);
+            if (m_r.fim == ResultadoMassa::Cancelada)
+                return;
+        }
+        m_validos.descarregar();
+        m_invalidos.descarregar();
+    }
+
+private:
+    bool cancelou()
+    {
+        if (!p.gCancelou)
+            return false;
+        p.gCancelou = false;
+        m_r.fim = ResultadoMassa::Cancelada;
+        exibirInfo(kCancelado);
+        return true;
+    }
+
+    void lerArquivo(const QString &caminho)
+    {
+        ++e.indiceArquivo;
+        e.arquivo = caminho;
+        e.linhasArquivo = e.validosArquivo = e.invalidosArquivo = 0;
+        p.setProgress(QStringLiteral("Lendo arquivos..."), e.totalArquivos,
+                      QStringLiteral("arquivo: ") + QFileInfo(caminho).fileName(), {}, {});
+        p.setPosicao(e.indiceArquivo);
+        bombear();
+        try {
+            LeitorLinhas leitor(caminho);
+            QString bruta;
+            while (leitor.proximaLinha(bruta)) {
+                if (cancelou())
+                    return;
+                ++e.linhasArquivo;
+                ++e.linhas;
+                const bool passo = e.linhasArquivo % kPasso == 0;
+                if (passo)
+                    mostrarPasso();
+                if (leitor.continua())
+                    tratarLinhaLonga(leitor, bruta);
+                else
+                    tratarLinha(bruta);
+                if (passo)
+                    p.setLegenda(3, {});
+            }
+        } catch (const ErroGravacao &) {
+            throw;
+        } catch (const ErroBancoDanificado &) {
+            throw;
+        } catch (const ErroTarvimel &erro) {
+            // The file could not be read (any more): say so and go on with the next one.
+            m_invalidos.descartarLinhaAberta();
+            contarErro();
+            exibirErro(erro.mensagem());
+        }
+    }
+
+    void mostrarPasso()
+    {
+        p.setLegenda(2, QStringLiteral("Linhas processadas: ") + formatarContador(e.linhasArquivo));
+        p.setLegenda(3, QStringLiteral("Válidos: ") + formatarContador(e.validosArquivo) +
+                            QStringLiteral(" / Inválidos: ") +
+                            formatarContador(e.invalidosArquivo));
+        m_validos.descarregar();
+        m_invalidos.descarregar();
+        if (m_aoAvancar)
+            m_aoAvancar(e);
+        bombear();
+    }
+
+    void tratarLinha(const QString &bruta)
+    {
+        QString linha, motivo;
+        try {
+            if (temSeparadorDeCampo(bruta)) {
+                linha = m_extrator.primeiroEmail(bruta);
+                // A record without an address is kept as it was read.
+                if (linha.isEmpty()) {
+                    linha = apararControles(bruta);
+                    if (!linha.isEmpty())
+                        motivo = m_chain.contarErroSintaxe();
+                }
+            } else {
+                linha = bruta;
+            }
+            if (motivo.isEmpty()) {
+                linha.remove(u'"');
+                linha = apararControles(linha);
+                QString valido;
+                m_chain.validarEmail(linha, motivo, valido);
+            }
+        } catch (const ErroBancoDanificado &) {
+            throw;
+        } catch (const std::exception &) {
+            contarErro();
+            return;
+        }
+        // A blank line is neither written nor counted.
+        if (linha.isEmpty())
+            return;
+        if (motivo.isEmpty())
+            escreverValida(linha);
+        else
+            escreverInvalida(linha, motivo);
+    }
+
+    // A line longer than the reader's piece is no address: it goes whole to the invalid file,
+    // streamed piece by piece.
+    void tratarLinhaLonga(LeitorLinhas &leitor, const QString &primeira)
+    {
+        const bool escreveu = leitor.escoarLinhaLonga(primeira, [this](QStringView parte) {
+            QString texto = parte.toString();
+            m_invalidos.escrever(texto.remove(u'"'));
+        });
+        if (escreveu)
+            escreverInvalida({}, m_chain.contarErroSintaxe());
+    }
+
+    void escreverValida(const QString &linha)
+    {
+        m_validos.escreverLinha(linha);
+        ++e.validosArquivo;
+        ++e.validos;
+        m_chain.contadores.incrementar(Contador::Processados);
+    }
+
+    // `linha` goes after what was already written of it.
+    void escreverInvalida(const QString &linha, const QString &motivo)
+    {
+        m_invalidos.escreverLinha(linha + u'\t' + motivo);
+        ++e.invalidosArquivo;
+        ++e.invalidos;
+        m_chain.contadores.incrementar(Contador::Processados);
+    }
+
+    void contarErro()
+    {
+        ++e.erros;
+        p.stepProgress({}, {},
+                       QStringLiteral("Erro em: ") +
+                           m_chain.contadores.legenda(Contador::Processados));
+    }
+
+    FilterChain &m_chain;
+    TdtmExtrator &m_extrator;
+    const std::function<void(const EstadoMassa &)> &m_aoAvancar;
+    Saida &m_validos;
+    Saida &m_invalidos;
+    ResultadoMassa &m_r;
+    EstadoMassa &e;
+    Progresso &p;
+};
 
 } // namespace
 
@@ -101,6 +354,7 @@ void ValidacaoEmMassa::verificar(const QStringList &arquivos, const QString &pas
             throw ErroTarvimel(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
                                    .arg(a, f.errorString()));
     }
+    QDir().mkpath(pastaSaida);
     const QFileInfo pasta(pastaSaida);
     if (!pasta.isDir() || !pasta.isWritable())
         throw ErroTarvimel(
@@ -118,99 +372,46 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     Saida validos(r.arquivoValidos);
     Saida invalidos(r.arquivoInvalidos);
 
+    // A run never finds the addresses of an earlier run "repeated" (the same file validated
+    // again with the window still open).
+    m_chain.novaMemoriaDuplicados();
     m_chain.contadores.zerar();
     m_chain.contadores.definir(Contador::TotalOriginal, ContadoresValidacao::kIndefinido);
     bombear();
 
-    EstadoMassa &e = r.estado;
-    e.totalArquivos = int(arquivos.size());
-    Progresso &p = progresso();
-    for (const QString &caminho : arquivos) {
-        // A cancel asked during the last lines of a file must not be lost when the next file
-        // starts the progress afresh.
-        if (p.gCancelou) {
-            p.gCancelou = false;
-            r.cancelado = true;
-            exibirInfo(kCancelado);
-            break;
-        }
-        ++e.indiceArquivo;
-        e.arquivo = caminho;
-        e.linhasArquivo = e.validosArquivo = e.invalidosArquivo = 0;
-        p.setProgress(QStringLiteral("Lendo arquivos..."), e.totalArquivos,
-                      QStringLiteral("arquivo: ") + QFileInfo(caminho).fileName(), {}, {});
-        p.setPosicao(e.indiceArquivo);
-        bombear();
-
-        try {
-            LeitorLinhas leitor(caminho);
-            QString bruta;
-            while (leitor.proximaLinha(bruta)) {
-                if (p.gCancelou) {
-                    p.gCancelou = false;
-                    r.cancelado = true;
-                    exibirInfo(kCancelado);
-                    break;
-                }
-                ++e.linhasArquivo;
-                ++e.linhas;
-                const bool passo = e.linhasArquivo % kPasso == 0;
-                if (passo) {
-                    p.setLegenda(2, QStringLiteral("Linhas processadas: ")
-                                        + formatarContador(e.linhasArquivo));
-                    p.setLegenda(3, QStringLiteral("Válidos: ") + formatarContador(e.validosArquivo)
-                                        + QStringLiteral(" / Inválidos: ")
-                                        + formatarContador(e.invalidosArquivo));
-                    validos.descarregar();
-                    invalidos.descarregar();
-                    if (aoAvancar)
-                        aoAvancar(e);
-                    bombear();
-                }
-                try {
-                    QString linha = temSeparadorDeCampo(bruta) ? m_extrator.primeiroEmail(bruta) : bruta;
-                    linha.remove(u'"');
-                    linha = apararControles(linha);
-                    QString motivo, valido;
-                    m_chain.validarEmail(linha, motivo, valido);
-                    if (!motivo.isEmpty() && !linha.isEmpty()) {
-                        invalidos.escrever(linha + u'\t' + motivo);
-                        ++e.invalidosArquivo;
-                        ++e.invalidos;
-                    } else {
-                        validos.escrever(linha);
-                        ++e.validosArquivo;
-                        ++e.validos;
-                    }
-                    if (!linha.isEmpty())
-                        m_chain.contadores.incrementar(Contador::Processados);
-                } catch (const std::exception &) {
-                    ++e.erros;
-                    p.stepProgress({}, {}, QStringLiteral("Erro em: ")
-                                               + m_chain.contadores.legenda(Contador::Processados));
-                }
-                if (passo)
-                    p.setLegenda(3, {});
-            }
-        } catch (const ErroTarvimel &erro) {
-            // The file could not be read (any more): say so and go on with the next one.
-            ++e.erros;
-            p.stepProgress({}, {}, QStringLiteral("Erro em: ")
-                                       + m_chain.contadores.legenda(Contador::Processados));
-            exibirErro(erro.mensagem());
-        }
-        if (aoAvancar)
-            aoAvancar(e);
-        if (r.cancelado)
-            break;
-    }
+    Execucao execucao(m_chain, m_extrator, aoAvancar, validos, invalidos, r);
     try {
-        validos.descarregar();
-        invalidos.descarregar();
-    } catch (const ErroTarvimel &erro) {
-        exibirErro(erro.mensagem());
+        execucao.lerArquivos(arquivos);
+    } catch (const ErroGravacao &erro) {
+        r.fim = ResultadoMassa::FalhaGravacao;
+        r.erro = erro.mensagem();
+    } catch (const ErroBancoDanificado &erro) {
+        r.fim = ResultadoMassa::BancoDanificado;
+        r.erro = erro.mensagem();
     }
-    p.fechar();
+    if (!r.erro.isEmpty()) {
+        // What was validated before the failure stays, in whole lines, in both files.
+        for (Saida *s : {&validos, &invalidos}) {
+            try {
+                s->descartarLinhaAberta();
+                s->descarregar();
+            } catch (const ErroGravacao &) {
+            }
+        }
+        // The counts say what the files hold, not what was validated before the failure.
+        r.estado.validos = validos.linhas();
+        r.estado.invalidos = invalidos.linhas();
+        m_chain.contadores.definir(Contador::TotalFinal, validos.linhas());
+        m_chain.contadores.definir(Contador::TotalInvalidos, invalidos.linhas());
+        m_chain.contadores.definir(Contador::Processados, validos.linhas() + invalidos.linhas());
+        r.erro += QStringLiteral("\\nA validação foi interrompida. Os arquivos de resultado "
+                                 "guardam o que foi gravado até aqui: %1 e %2.")
+                      .arg(linhasEm(validos.linhas(), validos.nome()),
+                           linhasEm(invalidos.linhas(), invalidos.nome()));
+    }
+    progresso().fechar();
+    if (!r.erro.isEmpty())
+        exibirErro(r.erro);
     abrirNoDesktop(pasta);
     return r;
 }

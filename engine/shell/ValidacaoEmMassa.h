@@ -23,25 +23,37 @@ struct EstadoMassa {
 };
 
 struct ResultadoMassa {
+    enum Fim {
+        Concluida,
+        Cancelada,
+        FalhaGravacao,   // a result file could not be written (a full disk)
+        BancoDanificado, // the database could not be read
+    };
     QString arquivoValidos;
     QString arquivoInvalidos;
-    bool cancelado = false;
+    Fim fim = Concluida;
+    // Why the run stopped early (already shown to the user); empty otherwise.
+    QString erro;
+    // After a failure, `validos` and `invalidos` are the lines the result files hold.
     EstadoMassa estado;
 };
 
 // Validates text files of any size line by line through the single-address check and writes
 // the "big_validos" and "big_invalidos" result files. Nothing but the current line stays in
-// memory besides the chain's own duplicate memory and verdict cache.
+// memory besides the chain's own duplicate memory and verdict cache. One line in gives at most
+// one line out, and the result files always end on whole lines: a write error or a damaged
+// database ends the run at once with a message saying how many lines were written.
 class ValidacaoEmMassa {
 public:
     ValidacaoEmMassa(FilterChain &chain, TdtmExtrator &extrator);
 
-    // The files must exist, be files and be readable; the folder must be writable. Throws
-    // ErroTarvimel naming the path, before anything is written.
+    // The files must exist, be files and be readable; the folder is created when missing and
+    // must be writable. Throws ErroTarvimel naming the path, before any result is written.
     static void verificar(const QStringList &arquivos, const QString &pastaSaida);
 
     // Runs over the files in order; `pastaSaida` empty means "dados" in the program folder.
-    // Throws ErroTarvimel when a result file cannot be created (nothing is read then).
+    // Every run starts with an empty duplicate memory. Throws ErroTarvimel when a result file
+    // cannot be created (nothing is read then).
     ResultadoMassa executar(const QStringList &arquivos, const QString &pastaSaida = {});
 
     // Called every 100 lines and at the end of each file.

@@ -233,6 +233,13 @@ void TdtmPrincipal::falhar(const QString &acao) const
 {
     const QString detalhe =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QStringLiteral("sem conexão");
+    // A page that fails its check (a damaged or overwritten file) reads as "corrupt" or, when
+    // it cannot even be decrypted, as "not a database".
+    const int codigo = m_db ? sqlite3_errcode(m_db.get()) & 0xFF : SQLITE_OK;
+    if (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB)
+        throw ErroBancoDanificado(QStringLiteral("O banco de dados \"%1\" está danificado e não "
+                                                 "pôde ser lido (%2).")
+                                      .arg(caminhoBD(), detalhe));
     throw ErroTarvimel(
         QStringLiteral("Erro ao %1 no banco de dados \"%2\": %3").arg(acao, caminhoBD(), detalhe));
 }

@@ -16,6 +16,8 @@ const QString kAvisoMemoria = QStringLiteral(
     "estouro de memória e esse filtro precisou ser zerado nesse momento. A validação irá "
     "continuar, mas leve essa informação em consideração.");
 
+const QString kErroSintaxe = QStringLiteral("Erro de sintaxe");
+
 } // namespace
 
 bool ChavesFiltro::desligar(const QString &lista, QString *erro)
@@ -102,6 +104,8 @@ void FilterChain::validarEmail(const QString &email, QString &motivo, QString &v
     ResultadoLinha r;
     try {
         r = avaliar(normal, Entrada::Unico);
+    } catch (const ErroBancoDanificado &) {
+        throw;
     } catch (const std::exception &e) {
         r = falha(normal, textoDoErro(e));
     } catch (...) {
@@ -128,6 +132,8 @@ ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int
         else if (r.tipo == ResultadoLinha::Invalido)
             gridAddInvalido(invalidos, normal, r.motivo);
         return r;
+    } catch (const ErroBancoDanificado &) {
+        throw;
     } catch (const std::exception &e) {
         r = falha(normal, textoDoErro(e));
     } catch (...) {
@@ -139,6 +145,13 @@ ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int
         // Nothing more can be done for this row; the run goes on with the next one.
     }
     return r;
+}
+
+QString FilterChain::contarErroSintaxe()
+{
+    contadores.incrementar(Contador::Sintaxe);
+    contadores.incrementar(Contador::TotalInvalidos);
+    return kErroSintaxe;
 }
 
 ResultadoLinha FilterChain::falha(const QString &email, const QString &erro)
@@ -183,7 +196,7 @@ QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada)
 {
     if (chaves.sintaxe && !sintaxeValida(email)) {
         contadores.incrementar(Contador::Sintaxe);
-        return QStringLiteral("Erro de sintaxe");
+        return kErroSintaxe;
     }
     if (chaves.regras && gRegras) {
         gErro.clear();

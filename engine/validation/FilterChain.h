@@ -92,12 +92,18 @@ public:
     static bool sintaxeValida(const QString &email);
 
     // Checks one address. Exactly one of `motivo` and `valido` is filled, except for a blank
-    // address, which fills neither and moves no counter.
+    // address, which fills neither and moves no counter. An unexpected error becomes the
+    // reason, except a damaged database (ErroBancoDanificado), which is thrown on: it is not
+    // the address's fault and would strike every address after it.
     void validarEmail(const QString &email, QString &motivo, QString &valido);
+
+    // Counts a text that cannot be an address at all (a record without one, a line longer
+    // than any address) as a syntax error, and returns that reason.
+    QString contarErroSintaxe();
 
     // Checks row `linha` of the main grid: the normalised address replaces the cell, then
     // the row is copied to `validos`, or appended with its reason to `invalidos`, or (a
-    // repeated address) only counted.
+    // repeated address) only counted. A damaged database is thrown on, as above.
     ResultadoLinha validarLinhaGrid(ListGrid &principal, int linha, int colEmail,
                                     ListGrid &validos, ListGrid &invalidos);
 

@@ -113,6 +113,8 @@ void ValidacaoGrid::executarLinhas(ListGrid &principal, ListGrid &validos, ListG
             m_chain.contadores.incrementar(Contador::Processados);
             if (colEmail >= 0)
                 m_chain.validarLinhaGrid(principal, linha, colEmail, validos, invalidos);
+        } catch (const ErroBancoDanificado &) {
+            throw; // ends the run with its message
         } catch (...) {
             // The row is left as it is; the run goes on with the next one.
         }

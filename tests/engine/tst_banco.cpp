@@ -1,4 +1,5 @@
 #include "ArquivosTeste.h"
+#include "BancoDanificado.h"
 #include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
 #include "shell/Erro.h"
@@ -461,6 +462,30 @@ private slots:
         auto dtm = abrir();
         QVERIFY(dtm->temDominioMX(QString(TdtmPrincipal::kTbMxValidos),
                                   QStringLiteral("guardado.com")));
+    }
+
+    // A page overwritten in the middle of the file: the file still opens (its first page is
+    // sound), and the first look-up that reads the page says that the database is damaged, naming
+    // it, with an error of its own kind.
+    void paginaDanificada()
+    {
+        const QStringList emails = criarBancoDanificado();
+        auto dtm = abrir();
+        dtm->setCompartilha(true);
+        QString mensagem;
+        int encontrados = 0;
+        for (const QString &e : emails) {
+            try {
+                encontrados += dtm->temEmailInvalido(e) > 0;
+            } catch (const ErroBancoDanificado &erro) {
+                mensagem = erro.mensagem();
+                break;
+            }
+        }
+        QVERIFY2(!mensagem.isEmpty(), "nenhuma consulta percebeu a página danificada");
+        QVERIFY2(mensagem.contains(caminhoBD()), qPrintable(mensagem));
+        QVERIFY2(mensagem.contains(QStringLiteral("está danificado")), qPrintable(mensagem));
+        QVERIFY(encontrados < emails.size());
     }
 
     void arquivoQueNaoEBanco_data()

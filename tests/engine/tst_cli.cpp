@@ -1,6 +1,14 @@
+#include "ArquivosTeste.h"
+#include "BancoDanificado.h"
+#include "DiscoCheio.h"
+#include "shell/Ambiente.h"
+#include "shell/Util.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,13 +29,21 @@ private slots:
     }
     void check_data();
     void check();
+    void entradaPadrao_data();
+    void entradaPadrao();
     void errosDeUso_data();
     void errosDeUso();
     void entradaIlegivel();
     void validate();
     void validateErros_data();
     void validateErros();
+    void validatePastaNova();
+    void validateDiscoCheio_data();
+    void validateDiscoCheio();
+    void bancoDanificado();
     void extract();
+    void extractEntrada_data();
+    void extractEntrada();
 
 private:
     struct Saida {
@@ -36,8 +52,20 @@ private:
         QString err;
     };
     Saida rodar(const QStringList &args, const QByteArray &entrada);
+    // A new list file in the program folder.
+    QString escreverLista(const QByteArray &bytes);
     QTemporaryDir m_home;
+    int m_listas = 0;
 };
+
+QString TstCli::escreverLista(const QByteArray &bytes)
+{
+    const QString caminho = m_home.filePath(QStringLiteral("lista%1.txt").arg(++m_listas));
+    QFile f(caminho);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return caminho;
+}
 
 TstCli::Saida TstCli::rodar(const QStringList &args, const QByteArray &entrada)
 {
@@ -71,6 +99,103 @@ void TstCli::check_data()
                                   << QStringLiteral("jo\u00e3o@x.com\tErro de sintaxe\n");
     QTest::newRow("ultima linha sem quebra") << QStringList{} << QByteArray("a@b.com")
                                              << QStringLiteral("a@b.com\t\n");
+}
+
+// Standard input is read by the same reader as the bulk files: one output line per input line,
+// whatever the encoding, the line endings or the bytes.
+void TstCli::entradaPadrao_data()
+{
+    QTest::addColumn<QByteArray>("entrada");
+    QTest::addColumn<QString>("saida"); // empty: only the number of lines is checked
+    QTest::addColumn<int>("linhas");
+    const QString texto = QStringLiteral("ana@x.com\r\nbia@@x.com\r\n");
+    const QString esperado = QStringLiteral("ana@x.com\t\nbia@@x.com\tErro de sintaxe\n");
+    QStringEncoder le(QStringEncoder::Utf16LE);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    QTest::newRow("NUL") << QByteArray("ana\0souza@uol.com.br\nbeto@uol.com.br\n", 37)
+                         << QStringLiteral("ana") + QChar(0) +
+                                QStringLiteral(
+                                    "souza@uol.com.br\tErro de sintaxe\nbeto@uol.com.br\t\n")
+                         << 2;
+    QTest::newRow("so CR") << QByteArray("ana@x.com\rbia@@x.com\r") << esperado << 2;
+    QTest::newRow("CR LF") << texto.toUtf8() << esperado << 2;
+    QTest::newRow("linhas em branco")
+        << QByteArray("\r\n\n\r\r\n") << QStringLiteral("\n\n\n\n") << 4;
+    QTest::newRow("utf-8 com marca")
+        << QByteArray("\xEF\xBB\xBF") + texto.toUtf8() << esperado << 2;
+    QTest::newRow("utf-16le com marca")
+        << QByteArray("\xFF\xFE") + QByteArray(le.encode(texto)) << esperado << 2;
+    QTest::newRow("utf-16be com marca")
+        << QByteArray("\xFE\xFF") + QByteArray(be.encode(texto)) << esperado << 2;
+    QTest::newRow("utf-16le sem marca") << QByteArray(le.encode(texto)) << esperado << 2;
+    QTest::newRow("utf-16be sem marca") << QByteArray(be.encode(texto)) << esperado << 2;
+    QTest::newRow("windows-1252") << QByteArray("Jo\xe3o@x.com\r\nana@x.com\n")
+                                  << QStringLiteral(
+                                         "jo\u00e3o@x.com\tErro de sintaxe\nana@x.com\t\n")
+                                  << 2;
+    // Bytes of every value but zero (too many zeros would read as UTF-16), with LF, CR and
+    // CR LF among them: as many output lines as the bytes hold.
+    QByteArray binario;
+    quint32 x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        binario += char(1 + (x >> 16) % 255);
+    }
+    const qsizetype linhas = QString::fromLatin1(binario)
+                                 .split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))
+                                 .size() -
+                             (binario.endsWith('\n') || binario.endsWith('\r') ? 1 : 0);
+    QTest::newRow("binario") << binario << QString() << int(linhas);
+    const QByteArray longa(3 * 1024 * 1024, 'X');
+    QTest::newRow("linha longa") << longa + "@x.com\nana@x.com\n"
+                                 << QString::fromLatin1(longa.toLower()) +
+                                        QStringLiteral("@x.com\tErro de sintaxe\nana@x.com\t\n")
+                                 << 2;
+}
+
+void TstCli::entradaPadrao()
+{
+    QFETCH(QByteArray, entrada);
+    QFETCH(QString, saida);
+    QFETCH(int, linhas);
+    for (const QString &modo : {QString(), QStringLiteral("--grid")}) {
+        QStringList args{QStringLiteral("check"), QStringLiteral("--home"), m_home.path()};
+        if (!modo.isEmpty())
+            args << modo;
+        const Saida s = rodar(args, entrada);
+        QCOMPARE(s.err, QString());
+        QCOMPARE(s.status, 0);
+        QCOMPARE(s.out.count(u'\n'), linhas);
+        if (!saida.isEmpty())
+            QVERIFY2(s.out == saida, qPrintable(s.out.left(200)));
+    }
+}
+
+// extract reads the same way: every encoding and line ending understood.
+void TstCli::extractEntrada_data()
+{
+    QTest::addColumn<QByteArray>("entrada");
+    QTest::addColumn<QString>("saida");
+    const QString texto = QStringLiteral("Contato: ana@x.com\rJosé <jose@z.com>\r\n");
+    const QString esperado = QStringLiteral("ana@x.com\njose@z.com\n");
+    QStringEncoder le(QStringEncoder::Utf16LE);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    QTest::newRow("utf-8 com marca") << QByteArray("\xEF\xBB\xBF") + texto.toUtf8() << esperado;
+    QTest::newRow("utf-16le com marca")
+        << QByteArray("\xFF\xFE") + QByteArray(le.encode(texto)) << esperado;
+    QTest::newRow("utf-16be sem marca") << QByteArray(be.encode(texto)) << esperado;
+    QTest::newRow("windows-1252") << QByteArray("Jos\xe9 <jose@z.com>\rana@x.com")
+                                  << QStringLiteral("jose@z.com\nana@x.com\n");
+}
+
+void TstCli::extractEntrada()
+{
+    QFETCH(QByteArray, entrada);
+    QFETCH(QString, saida);
+    const Saida s = rodar({QStringLiteral("extract")}, entrada);
+    QCOMPARE(s.err, QString());
+    QCOMPARE(s.status, 0);
+    QCOMPARE(s.out, saida);
 }
 
 void TstCli::check()
@@ -119,11 +244,7 @@ void TstCli::entradaIlegivel()
 void TstCli::validate()
 {
     QTemporaryDir saida;
-    const QString lista = m_home.filePath(QStringLiteral("lista.txt"));
-    QFile f(lista);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("Ana;ana@exemplo.com;Recife\nbia@@x.com\n");
-    f.close();
+    const QString lista = escreverLista("Ana;ana@exemplo.com;Recife\nbia@@x.com\n");
     const Saida s = rodar({QStringLiteral("validate"), QStringLiteral("--home"), m_home.path(),
                            QStringLiteral("--off"), QStringLiteral("mx"), QStringLiteral("--out"),
                            saida.path(), lista},
@@ -135,12 +256,86 @@ void TstCli::validate()
     QCOMPARE(caminhos.size(), 2);
     QVERIFY(caminhos[0].startsWith(saida.path() + QStringLiteral("/big_validos ")));
     QVERIFY(caminhos[1].startsWith(saida.path() + QStringLiteral("/big_invalidos ")));
-    QFile validos(caminhos[0]);
-    QVERIFY(validos.open(QIODevice::ReadOnly));
-    QCOMPARE(validos.readAll(), QByteArray("\xEF\xBB\xBF" "ana@exemplo.com\r\n"));
-    QFile invalidos(caminhos[1]);
-    QVERIFY(invalidos.open(QIODevice::ReadOnly));
-    QCOMPARE(invalidos.readAll(), QByteArray("\xEF\xBB\xBF" "bia@@x.com\tErro de sintaxe\r\n"));
+    QCOMPARE(lerBytes(caminhos[0]), QByteArray("\xEF\xBB\xBF"
+                                               "ana@exemplo.com\r\n"));
+    QCOMPARE(lerBytes(caminhos[1]), QByteArray("\xEF\xBB\xBF"
+                                               "bia@@x.com\tErro de sintaxe\r\n"));
+}
+
+// --out names a folder that does not exist yet: it is created, parents too.
+void TstCli::validatePastaNova()
+{
+    QTemporaryDir raiz;
+    const QString pasta = raiz.filePath(QStringLiteral("resultados/dezembro"));
+    const Saida s = rodar({QStringLiteral("validate"), QStringLiteral("--home"), m_home.path(),
+                           QStringLiteral("--off"), QStringLiteral("mx,negativa"),
+                           QStringLiteral("--out"), pasta, escreverLista("ana@x.com\n")},
+                          {});
+    QCOMPARE(s.status, 0);
+    const QStringList caminhos = s.out.trimmed().split(u'\n');
+    QCOMPARE(caminhos.size(), 2);
+    QVERIFY(caminhos[0].startsWith(pasta + QStringLiteral("/big_validos ")));
+    QCOMPARE(lerBytes(caminhos[0]), QByteArray("\xEF\xBB\xBF"
+                                               "ana@x.com\r\n"));
+}
+
+void TstCli::validateDiscoCheio_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("limite de tamanho") << int(DiscoCheio::LimiteTamanho);
+    QTest::newRow("tmpfs") << int(DiscoCheio::Tmpfs);
+}
+
+// A full disk: a status of its own, a message with the file, the reason and the lines written,
+// and result files that end on whole lines.
+void TstCli::validateDiscoCheio()
+{
+    QFETCH(int, modo);
+    QByteArray linhas;
+    for (int i = 0; i < 20000; ++i)
+        linhas += "pessoa" + QByteArray::number(i) + "@x.com\n";
+    const QString lista = escreverLista(linhas);
+    DiscoCheio disco(DiscoCheio::Modo(modo), 64 * 1024);
+    if (!disco.disponivel())
+        QSKIP(qPrintable(disco.motivo()));
+    const Saida s = rodar({QStringLiteral("validate"), QStringLiteral("--home"), m_home.path(),
+                           QStringLiteral("--off"), QStringLiteral("mx,negativa"),
+                           QStringLiteral("--out"), disco.pasta(), lista},
+                          {});
+    QCOMPARE(s.status, 3);
+    const QStringList caminhos = s.out.trimmed().split(u'\n');
+    QCOMPARE(caminhos.size(), 2);
+    QVERIFY2(s.err.contains(caminhos[0]), qPrintable(s.err));
+    QVERIFY2(s.err.contains(disco.erroEsperado()), qPrintable(s.err));
+    const QByteArray validos = lerBytes(caminhos[0]);
+    QVERIFY(validos.endsWith("\r\n"));
+    const QString gravadas = formatarContador(validos.count('\n'));
+    QVERIFY2(s.err.contains(gravadas + QStringLiteral(" linhas em \"") + caminhos[0]),
+             qPrintable(s.err));
+}
+
+// A damaged database stops validate and check with a status of their own and a message that
+// names the database.
+void TstCli::bancoDanificado()
+{
+    QTemporaryDir home;
+    definirPastaPrograma(home.path());
+    criarBancoDanificado();
+    definirPastaPrograma({});
+    const QString banco = home.filePath(QStringLiteral("dados/config/tarvimel.bd"));
+    const QStringList base{QStringLiteral("--home"), home.path(), QStringLiteral("--off"),
+                           QStringLiteral("mx")};
+    const Saida v = rodar(QStringList{QStringLiteral("validate")} + base +
+                              QStringList{escreverLista("ana@x.com\n")},
+                          {});
+    QCOMPARE(v.status, 4);
+    QVERIFY2(v.err.contains(banco) && v.err.contains(QStringLiteral("danificado")),
+             qPrintable(v.err));
+    const Saida c = rodar(QStringList{QStringLiteral("check")} + base, "ana@x.com\n");
+    QCOMPARE(c.status, 4);
+    QVERIFY2(c.err.contains(banco) && c.err.contains(QStringLiteral("danificado")),
+             qPrintable(c.err));
+    QCOMPARE(c.out, QString());
 }
 
 void TstCli::validateErros_data()
@@ -149,7 +344,12 @@ void TstCli::validateErros_data()
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("arquivo ausente") << QStringList{QStringLiteral("/nao/existe.txt")} << QStringLiteral("/nao/existe.txt");
     QTest::newRow("pasta como arquivo") << QStringList{QStringLiteral("/tmp")} << QStringLiteral("\"/tmp\" é uma pasta");
-    QTest::newRow("saida impossivel") << QStringList{QStringLiteral("--out"), QStringLiteral("/nao/existe"), QStringLiteral(TARVIMEL_SOURCE_DIR "/README.md")} << QStringLiteral("/nao/existe");
+    // A folder under a file cannot be created.
+    QTest::newRow("saida impossivel")
+        << QStringList{QStringLiteral("--out"),
+                       QStringLiteral(TARVIMEL_SOURCE_DIR "/README.md/sub"),
+                       QStringLiteral(TARVIMEL_SOURCE_DIR "/README.md")}
+        << QStringLiteral("README.md/sub");
     QTest::newRow("nenhum arquivo") << QStringList{} << QStringLiteral("nenhum arquivo");
 }
 

@@ -1,15 +1,22 @@
 #include "ArquivosTeste.h"
+#include "BancoDanificado.h"
+#include "DiscoCheio.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "extraction/TdtmExtrator.h"
 #include "shell/Ambiente.h"
 #include "shell/Erro.h"
+#include "shell/LeitorLinhas.h"
+#include "shell/Util.h"
 #include "shell/ValidacaoEmMassa.h"
+#include "storage/TdtmPrincipal.h"
 #include "validation/FilterChain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,12 +49,17 @@ private slots:
     void linhasEArquivos();
     void codificacoes_data();
     void codificacoes();
+    void linhaLonga();
     void repetidoEntreArquivos();
+    void segundaExecucao();
     void cancelarDepoisDoPrimeiro();
     void cancelarNoMeio();
     void arquivoBinario();
     void verificarAntesDeComecar();
     void nomesNuncaSobrescrevem();
+    void discoCheio_data();
+    void discoCheio();
+    void bancoDanificado();
 
 private:
     QString escrever(const QString &nome, const QByteArray &bytes);
@@ -97,34 +109,64 @@ void TstValidacaoEmMassa::linhasEArquivos()
 {
     RecordingProgress p;
     ScriptedMessages msgs;
-    const QString a = escrever(QStringLiteral("lista.txt"),
-                               "Ana;\"Ana@Exemplo.com\";Recife\r\n"
-                               "\r\n"
-                               "  bia@site.com.br  \n"
-                               "carlos@@x.com\n"
-                               "Nome;Telefone\n"
-                               "dani\t dani@x.com\t 9999\n");
+    const QString a = escrever(QStringLiteral("lista.txt"), "Ana;\"Ana@Exemplo.com\";Recife\r\n"
+                                                            "\r\n"
+                                                            "  bia@site.com.br  \n"
+                                                            "carlos@@x.com\n"
+                                                            " Nome;Telefone \n"
+                                                            "Joao;joao@semdominio;RJ\n"
+                                                            " \t \n"
+                                                            "\"\"\n"
+                                                            "dani\t dani@x.com\t 9999\n");
     const ResultadoMassa r = rodar({a});
 
     QCOMPARE(r.arquivoValidos, m_home.filePath(QStringLiteral("dados/big_validos 13-12-2026 23_59_59.txt")));
     QCOMPARE(r.arquivoInvalidos, m_home.filePath(QStringLiteral("dados/big_invalidos 13-12-2026 23_59_59.txt")));
-    // The cleaned line keeps its case; blank lines (a record without an address too) go to
-    // the valid file.
-    QCOMPARE(linhasDe(r.arquivoValidos), (QStringList{QStringLiteral("Ana@Exemplo.com"), QString(),
-                                                      QStringLiteral("bia@site.com.br"), QString(),
-                                                      QStringLiteral("dani@x.com")}));
-    QCOMPARE(linhasDe(r.arquivoInvalidos), QStringList{QStringLiteral("carlos@@x.com\tErro de sintaxe")});
-    QCOMPARE(r.estado.linhas, 6);
-    QCOMPARE(r.estado.validos, 5);
-    QCOMPARE(r.estado.invalidos, 1);
-    QVERIFY(!r.cancelado);
-    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 4);
+    // The cleaned line keeps its case; a record without an address is invalid as it was read
+    // (trimmed); blank lines are neither written nor counted.
+    QCOMPARE(linhasDe(r.arquivoValidos),
+             (QStringList{QStringLiteral("Ana@Exemplo.com"), QStringLiteral("bia@site.com.br"),
+                          QStringLiteral("dani@x.com")}));
+    QCOMPARE(linhasDe(r.arquivoInvalidos),
+             (QStringList{QStringLiteral("carlos@@x.com\tErro de sintaxe"),
+                          QStringLiteral("Nome;Telefone\tErro de sintaxe"),
+                          QStringLiteral("Joao;joao@semdominio;RJ\tErro de sintaxe")}));
+    QCOMPARE(r.estado.linhas, 9);
+    QCOMPARE(r.estado.validos, 3);
+    QCOMPARE(r.estado.invalidos, 3);
+    QCOMPARE(r.fim, ResultadoMassa::Concluida);
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 6);
+    QCOMPARE(m_chain.contadores.valor(Contador::TotalInvalidos), 3);
+    QCOMPARE(m_chain.contadores.valor(Contador::Sintaxe), 3);
     QCOMPARE(m_chain.contadores.legenda(Contador::TotalOriginal), QStringLiteral("indefinido"));
     QCOMPARE(p.operacao, QStringLiteral("Lendo arquivos..."));
     QCOMPARE(p.legendas[0], QStringLiteral("arquivo: lista.txt"));
     QVERIFY(p.fechado);
     QCOMPARE(m_abertoNoDesktop, m_home.filePath(QStringLiteral("dados")));
     QVERIFY(msgs.registros().isEmpty());
+}
+
+// A line longer than the reader's piece is one invalid line, written in full (quotes and the
+// blanks at its ends left out, as for any line); the lines around it are untouched.
+void TstValidacaoEmMassa::linhaLonga()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    // Three bytes a character, so the pieces do not fall on character boundaries by chance.
+    const QString meio = QString(1'200'000, QChar(0x20AC)) + QStringLiteral("ana@x.com");
+    const QByteArray bytes = "bia@x.com\n  \"" + meio.toUtf8() + "\"  \r\n" +
+                             QByteArray(3 * LeitorLinhas::kMaxLinha, ' ') + "\n" + "carla@x.com\n";
+    const ResultadoMassa r = rodar({escrever(QStringLiteral("longa.txt"), bytes)});
+    QCOMPARE(linhasDe(r.arquivoValidos),
+             (QStringList{QStringLiteral("bia@x.com"), QStringLiteral("carla@x.com")}));
+    const QStringList invalidas = linhasDe(r.arquivoInvalidos);
+    QCOMPARE(invalidas.size(), 1);
+    QVERIFY(invalidas[0] == meio + QStringLiteral("\tErro de sintaxe"));
+    QCOMPARE(r.estado.linhas, 4);
+    QCOMPARE(r.estado.validos, 2);
+    QCOMPARE(r.estado.invalidos, 1);
+    QCOMPARE(m_chain.contadores.valor(Contador::Sintaxe), 1);
+    QCOMPARE(r.estado.erros, 0);
 }
 
 void TstValidacaoEmMassa::codificacoes_data()
@@ -164,6 +206,23 @@ void TstValidacaoEmMassa::repetidoEntreArquivos()
     QCOMPARE(linhasDe(r.arquivoInvalidos), QStringList{QStringLiteral("ANA@x.com\tE-mail repetido")});
 }
 
+// The same file validated again with the validation window still open: the second run
+// starts with an empty duplicate memory and gives the same results as the first.
+void TstValidacaoEmMassa::segundaExecucao()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QString a = escrever(QStringLiteral("a.txt"), "ana@x.com\nbia@x.com\nANA@x.com\n");
+    const ResultadoMassa r1 = rodar({a});
+    const ResultadoMassa r2 = rodar({a});
+    for (const ResultadoMassa &r : {r1, r2}) {
+        QCOMPARE(linhasDe(r.arquivoValidos),
+                 (QStringList{QStringLiteral("ana@x.com"), QStringLiteral("bia@x.com")}));
+        QCOMPARE(linhasDe(r.arquivoInvalidos),
+                 QStringList{QStringLiteral("ANA@x.com\tE-mail repetido")});
+    }
+}
+
 void TstValidacaoEmMassa::cancelarDepoisDoPrimeiro()
 {
     RecordingProgress p;
@@ -176,7 +235,7 @@ void TstValidacaoEmMassa::cancelarDepoisDoPrimeiro()
             p.gCancelou = true;
     };
     const ResultadoMassa r = rodar({a, b});
-    QVERIFY(r.cancelado);
+    QCOMPARE(r.fim, ResultadoMassa::Cancelada);
     QCOMPARE(r.estado.indiceArquivo, 1);
     QCOMPARE(linhasDe(r.arquivoValidos), (QStringList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}));
     QCOMPARE(linhasDe(r.arquivoInvalidos), QStringList{});
@@ -197,7 +256,7 @@ void TstValidacaoEmMassa::cancelarNoMeio()
             p.gCancelou = true;
     };
     const ResultadoMassa r = rodar({escrever(QStringLiteral("a.txt"), linhas)});
-    QVERIFY(r.cancelado);
+    QCOMPARE(r.fim, ResultadoMassa::Cancelada);
     // The step of line 200 runs before that line is checked; the cancel is seen at the next.
     QCOMPARE(linhasDe(r.arquivoValidos).size(), 200);
     QVERIFY(p.historico.contains(QStringLiteral("2:Linhas processadas: 200")));
@@ -233,7 +292,10 @@ void TstValidacaoEmMassa::verificarAntesDeComecar()
     QCOMPARE(falha({ok}, dados), QString());
     QVERIFY(falha({ok, m_home.filePath(QStringLiteral("falta.txt"))}, dados).contains(QStringLiteral("falta.txt")));
     QVERIFY(falha({dados}, dados).contains(QStringLiteral("é uma pasta")));
-    QVERIFY(falha({ok}, m_home.filePath(QStringLiteral("nao/existe"))).contains(QStringLiteral("nao/existe")));
+    // A missing folder is created; one that cannot be (under a file) is refused.
+    QCOMPARE(falha({ok}, m_home.filePath(QStringLiteral("nova/pasta"))), QString());
+    QVERIFY(QFileInfo(m_home.filePath(QStringLiteral("nova/pasta"))).isDir());
+    QVERIFY(falha({ok}, ok + QStringLiteral("/sub")).contains(ok + QStringLiteral("/sub")));
     QCOMPARE(QDir(dados).entryList(QDir::Files), QStringList{});
 }
 
@@ -247,7 +309,82 @@ void TstValidacaoEmMassa::nomesNuncaSobrescrevem()
     QVERIFY(r1.arquivoValidos != r2.arquivoValidos);
     QVERIFY(r2.arquivoValidos.endsWith(QStringLiteral("23_59_59 (2).txt")));
     QCOMPARE(linhasDe(r1.arquivoValidos), QStringList{QStringLiteral("a@x.com")});
-    QCOMPARE(linhasDe(r2.arquivoInvalidos), QStringList{QStringLiteral("a@x.com\tE-mail repetido")});
+    QCOMPARE(linhasDe(r2.arquivoValidos), QStringList{QStringLiteral("a@x.com")});
+}
+
+void TstValidacaoEmMassa::discoCheio_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("limite de tamanho") << int(DiscoCheio::LimiteTamanho);
+    QTest::newRow("tmpfs") << int(DiscoCheio::Tmpfs);
+}
+
+// A write that fails (full disk) ends the run at once with a message naming the file, the
+// system's reason and the lines written; both files end on whole lines and the counts say what
+// they hold.
+void TstValidacaoEmMassa::discoCheio()
+{
+    QFETCH(int, modo);
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    QByteArray linhas;
+    constexpr int kTotal = 20000;
+    for (int i = 0; i < kTotal; ++i)
+        linhas += (i % 10 == 0 ? "ruim" : "pessoa") + QByteArray::number(i) +
+                  (i % 10 == 0 ? "@@x.com\n" : "@x.com\n");
+    const QString a = escrever(QStringLiteral("grande.txt"), linhas);
+    DiscoCheio disco(DiscoCheio::Modo(modo), 64 * 1024);
+    if (!disco.disponivel())
+        QSKIP(qPrintable(disco.motivo()));
+
+    ValidacaoEmMassa massa(m_chain, m_extrator);
+    const ResultadoMassa r = massa.executar({a}, disco.pasta());
+    QCOMPARE(r.fim, ResultadoMassa::FalhaGravacao);
+    QVERIFY(r.estado.linhas < kTotal);
+    const QStringList validos = linhasDe(r.arquivoValidos);
+    const QStringList invalidos = linhasDe(r.arquivoInvalidos);
+    QVERIFY(!validos.isEmpty());
+    QCOMPARE(validos.size(), r.estado.validos);
+    QCOMPARE(invalidos.size(), r.estado.invalidos);
+    static const QRegularExpression inteira(QStringLiteral("^pessoa\\d+@x\\.com$"));
+    QVERIFY2(inteira.match(validos.last()).hasMatch(), qPrintable(validos.last()));
+    QCOMPARE(m_chain.contadores.valor(Contador::TotalFinal), r.estado.validos);
+    QCOMPARE(m_chain.contadores.valor(Contador::TotalInvalidos), r.estado.invalidos);
+
+    QCOMPARE(msgs.textos(MsgErro), QStringList{r.erro});
+    QVERIFY2(r.erro.contains(r.arquivoValidos) || r.erro.contains(r.arquivoInvalidos),
+             qPrintable(r.erro));
+    QVERIFY2(r.erro.contains(disco.erroEsperado()), qPrintable(r.erro));
+    QVERIFY2(r.erro.contains(formatarContador(r.estado.validos) + QStringLiteral(" linhas em")),
+             qPrintable(r.erro));
+    QVERIFY(r.erro.contains(QStringLiteral("A validação foi interrompida")));
+    QVERIFY(p.fechado);
+}
+
+// A damaged database ends the run at its first look-up, with a message naming the database;
+// what was written before stays. No address is blamed for it.
+void TstValidacaoEmMassa::bancoDanificado()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    criarBancoDanificado();
+    TdtmPrincipal banco;
+    banco.abrirBD();
+    banco.setCompartilha(true);
+    m_chain.baseNegativa = &banco;
+    const auto semBanco = qScopeGuard([this] { m_chain.baseNegativa = nullptr; });
+    const QString a = escrever(QStringLiteral("a.txt"), "bia@@x.com\nana@x.com\ncarla@x.com\n");
+    const ResultadoMassa r = rodar({a});
+    QCOMPARE(r.fim, ResultadoMassa::BancoDanificado);
+    QCOMPARE(msgs.textos(MsgErro), QStringList{r.erro});
+    QVERIFY2(r.erro.contains(banco.caminhoBD()), qPrintable(r.erro));
+    QVERIFY2(r.erro.contains(QStringLiteral("está danificado")), qPrintable(r.erro));
+    QVERIFY(r.erro.contains(QStringLiteral("A validação foi interrompida")));
+    QCOMPARE(linhasDe(r.arquivoInvalidos),
+             QStringList{QStringLiteral("bia@@x.com\tErro de sintaxe")});
+    QCOMPARE(linhasDe(r.arquivoValidos), QStringList{});
+    QCOMPARE(r.estado.linhas, 2);
+    QVERIFY(p.fechado);
 }
 
 QTEST_GUILESS_MAIN(TstValidacaoEmMassa)

@@ -1,4 +1,5 @@
 #include "../servers/ServidorHttpFixture.h"
+#include "BancoDanificado.h"
 #include "ListaTeste.h"
 #include "ScriptedMessages.h"
 #include "listeditor/ListGrid.h"
@@ -11,6 +12,7 @@
 #include "validation/FilterChain.h"
 #include "validation/ValidacaoGrid.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -55,6 +57,7 @@ private slots:
     void semColunaPerguntaEDepoisAvisa_data();
     void semColunaPerguntaEDepoisAvisa();
     void erroNaLinhaPulaSoEla();
+    void bancoDanificadoEncerra();
     void gradesDeResultadoAvisamUmaVez();
     void listaEncolheDuranteOBombeio();
     void permissaoDeSincronizar_data();
@@ -313,6 +316,29 @@ void TstValidacaoGrid::erroNaLinhaPulaSoEla()
     QCOMPARE(m_chain.contadores.valor(Contador::TotalFinal), 4);
     QCOMPARE(m_principal.cell(3, 1), QStringLiteral(" Pessoa3@Empresa.com.br "));
     QVERIFY(m_msgs->textos(MsgErro).isEmpty());
+}
+
+// A damaged database is no fault of one row: the run ends there and says so.
+void TstValidacaoGrid::bancoDanificadoEncerra()
+{
+    criarBancoDanificado(8000);
+    TdtmPrincipal banco;
+    banco.abrirBD();
+    m_chain.baseNegativa = &banco;
+    const auto semBanco = qScopeGuard([this] { m_chain.baseNegativa = nullptr; });
+    lista(m_principal, 5);
+    ValidacaoGrid v(m_chain);
+    v.executar(m_principal, m_validos, m_invalidos);
+    const QStringList erros = m_msgs->textos(MsgErro);
+    QCOMPARE(erros.size(), 1);
+    QVERIFY2(erros[0].contains(banco.caminhoBD()) &&
+                 erros[0].contains(QStringLiteral("está danificado")),
+             qPrintable(erros[0]));
+    QCOMPARE(m_chain.contadores.valor(Contador::Processados), 1);
+    for (int r = 0; r < m_invalidos.rowCount(); ++r) {
+        for (int c = 0; c < m_invalidos.colCount(); ++c)
+            QVERIFY(!m_invalidos.cell(r, c).contains(QStringLiteral("Erro na validação")));
+    }
 }
 
 void TstValidacaoGrid::gradesDeResultadoAvisamUmaVez()
