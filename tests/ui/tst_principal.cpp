@@ -2,6 +2,7 @@
 // the bulk page, with the real validation and definitions windows, our HTTP fixture as the
 // update server and collaboration service, and dnsmasq as the DNS server of the MX test.
 #include "../servers/ServidorHttpFixture.h"
+#include "DiscoCheio.h"
 #include "JanelaModal.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
@@ -12,6 +13,7 @@
 #include "shell/EspacoTrabalho.h"
 #include "shell/TfrmMain.h"
 #include "shell/TfrmPrincipal.h"
+#include "shell/Util.h"
 #include "storage/ArquivosPadrao.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/CLNegHttp.h"
@@ -143,6 +145,7 @@ private slots:
     void abrirListaEExcluir();
     void ajudaEMensagensDaMassa();
     void validacaoEmMassa();
+    void validacaoEmMassaDiscoCheio();
     void fecharDuranteAValidacao();
     void abrirPeloLauncherEVoltar();
 
@@ -651,7 +654,7 @@ void TstPrincipal::validacaoEmMassa()
     const QString dados = m_home->filePath(QStringLiteral("dados"));
     const QString validos = dados + QStringLiteral("/big_validos 13-12-2026 23_59_59.txt");
     const QString invalidos = dados + QStringLiteral("/big_invalidos 13-12-2026 23_59_59.txt");
-    QCOMPARE(linhasDe(validos), (QStringList{QStringLiteral("ana.souza@comx.test"), QString(),
+    QCOMPARE(linhasDe(validos), (QStringList{QStringLiteral("ana.souza@comx.test"),
                                              QStringLiteral("carla.dias@comx.test")}));
     QCOMPARE(linhasDe(invalidos),
              (QStringList{QStringLiteral("bruno.lima@semmx.test\tTeste MX - semmx.test"),
@@ -675,13 +678,48 @@ void TstPrincipal::validacaoEmMassa()
     QCOMPARE(m_dns.consultasMx(QStringLiteral("semmx.test")), 1);
     QVERIFY(m_msgs->textos(MsgErro).isEmpty());
 
-    // The duplicate memory stays while the board is open: a second run repeats everything.
+    // A second run with the board still open starts with an empty duplicate memory: the same
+    // results again.
     instalarRelogio([] { return QDateTime(QDate(2026, 12, 14), QTime(8, 0, 0)); });
     m_frm->btnIniciarMassa->click();
-    const QStringList segunda =
-        linhasDe(dados + QStringLiteral("/big_invalidos 14-12-2026 08_00_00.txt"));
-    QCOMPARE(segunda.size(), 5);
-    QVERIFY(segunda.first().endsWith(QStringLiteral("\tE-mail repetido")));
+    QCOMPARE(linhasDe(dados + QStringLiteral("/big_validos 14-12-2026 08_00_00.txt")),
+             linhasDe(validos));
+    QCOMPARE(linhasDe(dados + QStringLiteral("/big_invalidos 14-12-2026 08_00_00.txt")),
+             linhasDe(invalidos));
+}
+
+// A full disk during the run: the window shows the run's message, and the board counts what
+// the result files hold.
+void TstPrincipal::validacaoEmMassaDiscoCheio()
+{
+    QByteArray linhas;
+    for (int i = 0; i < 20000; ++i)
+        linhas += "pessoa" + QByteArray::number(i) + "@comx.test\n";
+    const QString lista = escrever(QStringLiteral("entrada/grande.txt"), linhas);
+    criar();
+    carregarListas();
+    m_frm->frmTarvimel()->chain().chaves.testeMx = false;
+    RecordingProgress progresso;
+    m_frm->btnGrandes->click();
+    m_frm->adicionarArquivoMassa(lista);
+    {
+        DiscoCheio disco(DiscoCheio::LimiteTamanho, 64 * 1024);
+        m_frm->btnIniciarMassa->click();
+    }
+    const QStringList erros = m_msgs->textos(MsgErro);
+    QCOMPARE(erros.size(), 1);
+    QVERIFY2(erros[0].startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")),
+             qPrintable(erros[0]));
+    QVERIFY(erros[0].contains(QStringLiteral("A validação foi interrompida")));
+    const QStringList validos = linhasDe(QDir(m_home->filePath(QStringLiteral("dados")))
+                                             .entryInfoList({QStringLiteral("big_validos*")})
+                                             .value(0)
+                                             .filePath());
+    QVERIFY(!validos.isEmpty() && validos.size() < 20000);
+    QCOMPARE(m_frm->frmTarvimel()->rotulo(Contador::TotalFinal)->text(),
+             formatarContador(validos.size()));
+    QVERIFY(m_frm->btnIniciarMassa->isEnabled());
+    QVERIFY(progresso.fechado);
 }
 
 void TstPrincipal::fecharDuranteAValidacao()
