@@ -1,6 +1,10 @@
 #include "Cli.h"
 
 #include "listeditor/ListGrid.h"
+#include "validation/ExecucaoMx.h"
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,9 +47,19 @@ int comandoCheck(const QStringList &args)
     ListGrid principal, validos, invalidos;
     principal.setCell(0, 0, QStringLiteral("E-mail"));
 
+    // The coming lines are read ahead, as far as they have arrived, so the MX test can
+    // resolve their domains; someone typing still gets each answer at once.
+    ExecucaoMx execucaoMx(chain);
     EntradaPadrao entrada;
+    LinhasAntecipadas linhas([&entrada](QString &l) { return entrada.lerLinha(l); },
+                             [&execucaoMx](const QString &l) { execucaoMx.antecipar(l); },
+                             execucaoMx.janela(),
+                             [] {
+                                 pollfd pf{STDIN_FILENO, POLLIN, 0};
+                                 return ::poll(&pf, 1, 0) > 0;
+                             });
     QString linha;
-    while (entrada.lerLinha(linha)) {
+    while (linhas.proxima(linha)) {
         if (!modoGrid) {
             QString motivo, valido;
             chain.validarEmail(linha, motivo, valido);

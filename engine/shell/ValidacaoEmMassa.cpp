@@ -7,6 +7,7 @@
 #include "Progresso.h"
 #include "Util.h"
 #include "extraction/TdtmExtrator.h"
+#include "validation/ExecucaoMx.h"
 #include "validation/FilterChain.h"
 
 #include <QDir>
@@ -83,6 +84,13 @@ ValidacaoEmMassa::ValidacaoEmMassa(FilterChain &chain, TdtmExtrator &extrator)
 {
 }
 
+QString ValidacaoEmMassa::limparLinha(const QString &bruta)
+{
+    QString linha = temSeparadorDeCampo(bruta) ? m_extrator.primeiroEmail(bruta) : bruta;
+    linha.remove(u'"');
+    return apararControles(linha);
+}
+
 QString ValidacaoEmMassa::carimbo(const QDateTime &quando)
 {
     return quando.toString(QStringLiteral("dd-MM-yyyy HH_mm_ss"));
@@ -121,6 +129,7 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     m_chain.contadores.zerar();
     m_chain.contadores.definir(Contador::TotalOriginal, ContadoresValidacao::kIndefinido);
     bombear();
+    ExecucaoMx execucaoMx(m_chain);
 
     EstadoMassa &e = r.estado;
     e.totalArquivos = int(arquivos.size());
@@ -144,8 +153,13 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
 
         try {
             LeitorLinhas leitor(caminho);
+            // The coming lines are read ahead so the MX test can resolve their domains.
+            LinhasAntecipadas linhas(
+                [&leitor](QString &l) { return leitor.proximaLinha(l); },
+                [&](const QString &l) { execucaoMx.antecipar(limparLinha(l)); },
+                execucaoMx.janela());
             QString bruta;
-            while (leitor.proximaLinha(bruta)) {
+            while (linhas.proxima(bruta)) {
                 if (p.gCancelou) {
                     p.gCancelou = false;
                     r.cancelado = true;
@@ -168,9 +182,7 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
                     bombear();
                 }
                 try {
-                    QString linha = temSeparadorDeCampo(bruta) ? m_extrator.primeiroEmail(bruta) : bruta;
-                    linha.remove(u'"');
-                    linha = apararControles(linha);
+                    const QString linha = limparLinha(bruta);
                     QString motivo, valido;
                     m_chain.validarEmail(linha, motivo, valido);
                     if (!motivo.isEmpty() && !linha.isEmpty()) {

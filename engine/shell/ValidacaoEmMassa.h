@@ -51,6 +51,9 @@ public:
     static QString carimbo(const QDateTime &quando);
 
 private:
+    // The address a line stands for: the first one of a record line, without quotes, trimmed.
+    QString limparLinha(const QString &bruta);
+
     FilterChain &m_chain;
     TdtmExtrator &m_extrator;
 };
