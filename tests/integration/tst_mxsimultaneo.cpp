@@ -14,12 +14,14 @@
 #include "shell/Ambiente.h"
 #include "shell/ValidacaoEmMassa.h"
 #include "storage/TdtmPrincipal.h"
+#include "validation/DnsMxCheck.h"
 #include "validation/FilterChain.h"
 #include "validation/ListaFiltro.h"
 #include "validation/TesteMxDominio.h"
 #include "validation/ValidacaoGrid.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -27,6 +29,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <ares.h>
 #include <memory>
 #include <thread>
 
@@ -510,6 +513,35 @@ private slots:
         QCOMPARE(m.chain.contadores.valor(Contador::TotalFinal), 33);
         QCOMPARE(m.mx->gSyncValidos, dominios);
         QCOMPARE(m.banco.qtdTabela(kValidos), 30);
+    }
+
+    // Each query has its own deadline, also when c-ares would go on trying server after
+    // server: with three servers that never answer, every query of the channel ends as not
+    // possible after a few seconds, and the channel goes with queries c-ares still holds.
+    void prazoDeCadaConsulta()
+    {
+        novaPasta(64);
+        ServidorMudo a, b, c;
+        AjustesInstalacao::definir(
+            QStringLiteral("dns"), QStringLiteral("servers"),
+            QStringList{a.endereco(), b.endereco(), c.endereco()}.join(u','));
+        QElapsedTimer relogio;
+        relogio.start();
+        ConsultasMx consultas;
+        consultas.enviar(QStringLiteral("um.test"));
+        consultas.enviar(QStringLiteral("dois.test"));
+        QCOMPARE(consultas.emVoo(), 2);
+        while (consultas.emVoo() > 0)
+            consultas.processar(10000);
+        const qint64 ms = relogio.elapsed();
+        QVERIFY2(ms >= 4000 && ms < 7000, qPrintable(QString::number(ms)));
+        const QList<ConsultasMx::Resposta> respostas = consultas.colher();
+        QCOMPARE(respostas.size(), 2);
+        for (const ConsultasMx::Resposta &r : respostas) {
+            QCOMPARE(int(r.resultado), int(ResultadoMx::NaoPossivel));
+            QCOMPARE(r.statusAres, int(ARES_ETIMEOUT));
+        }
+        QVERIFY(consultas.colher().isEmpty());
     }
 
     // The system's network state is asked at most once a second, not once per address.
