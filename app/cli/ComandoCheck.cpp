@@ -3,6 +3,10 @@
 #include "listeditor/ListGrid.h"
 #include "shell/Erro.h"
 #include "shell/LeitorLinhas.h"
+#include "validation/ExecucaoMx.h"
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,13 +53,24 @@ int comandoCheck(const QStringList &args)
     ListGrid principal, validos, invalidos;
     principal.setCell(0, 0, QStringLiteral("E-mail"));
 
-    // Exactly one output line per input line, whatever the input holds.
+    // Exactly one output line per input line, whatever the input holds. The coming lines are
+    // read ahead, as far as they have arrived, so the MX test can resolve their domains;
+    // someone typing still gets each answer at once.
+    ExecucaoMx execucaoMx(chain);
     EntradaPadrao dispositivo;
     try {
         LeitorLinhas entrada(dispositivo, QStringLiteral("a entrada padrão"));
+        LinhasAntecipadas linhas([&entrada](QString &l) { return entrada.proximaLinha(l); },
+                                 [&execucaoMx](const QString &l) { execucaoMx.antecipar(l); },
+                                 execucaoMx.janela(),
+                                 [] {
+                                     pollfd pf{STDIN_FILENO, POLLIN, 0};
+                                     return ::poll(&pf, 1, 0) > 0;
+                                 },
+                                 [&entrada] { return entrada.continua(); });
         QString linha;
-        while (entrada.proximaLinha(linha)) {
-            if (entrada.continua()) {
+        while (linhas.proxima(linha)) {
+            if (linhas.continua()) {
                 // Longer than any address: printed as it goes, never held whole.
                 const bool escreveu = entrada.escoarLinhaLonga(
                     linha, [](QStringView parte) { escreverTexto(parte.toString().toLower()); });

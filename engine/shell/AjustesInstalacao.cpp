@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QFileDevice::Permissions kSoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -85,4 +87,11 @@ QString AjustesInstalacao::chaveBanco()
         definir(grupo, nome, chave);
     }
     return chave;
+}
+
+int AjustesInstalacao::simultaneasDns()
+{
+    bool ok = false;
+    const int n = valor(QStringLiteral("dns"), QStringLiteral("simultaneas")).trimmed().toInt(&ok);
+    return ok ? std::clamp(n, 1, kMaxSimultaneasDns) : kSimultaneasDnsPadrao;
 }

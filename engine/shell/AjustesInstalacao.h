@@ -15,5 +15,13 @@ public:
     // The database key; the first call of an installation makes a random one and stores it.
     static QString chaveBanco();
 
+    // How many DNS queries the MX test keeps in flight at once ([dns] simultaneas, default
+    // 64); 1 asks one domain at a time, when the chain reaches it. A value that is not a
+    // number gives the default; others are kept between 1 and kMaxSimultaneasDns. Throws
+    // ErroTarvimel when the file exists but cannot be read.
+    static int simultaneasDns();
+    static constexpr int kSimultaneasDnsPadrao = 64;
+    static constexpr int kMaxSimultaneasDns = 512;
+
     static QString caminhoArquivo();
 };

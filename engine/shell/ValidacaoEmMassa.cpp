@@ -7,6 +7,7 @@
 #include "Progresso.h"
 #include "Util.h"
 #include "extraction/TdtmExtrator.h"
+#include "validation/ExecucaoMx.h"
 #include "validation/FilterChain.h"
 
 #include <QDir>
@@ -146,6 +147,15 @@ bool temSeparadorDeCampo(const QString &linha)
     return false;
 }
 
+// The address a line stands for: the first one of a record line (empty when it has none),
+// without quotes, trimmed.
+QString enderecoDaLinha(TdtmExtrator &extrator, const QString &bruta)
+{
+    QString linha = temSeparadorDeCampo(bruta) ? extrator.primeiroEmail(bruta) : bruta;
+    linha.remove(u'"');
+    return apararControles(linha);
+}
+
 QString linhasEm(qint64 n, const QString &arquivo)
 {
     return (n == 1 ? QStringLiteral("1 linha") : formatarContador(n) + QStringLiteral(" linhas")) +
@@ -159,7 +169,7 @@ public:
              const std::function<void(const EstadoMassa &)> &aoAvancar, Saida &validos,
              Saida &invalidos, ResultadoMassa &r)
         : m_chain(chain), m_extrator(extrator), m_aoAvancar(aoAvancar), m_validos(validos),
-          m_invalidos(invalidos), m_r(r), e(r.estado), p(progresso())
+          m_invalidos(invalidos), m_r(r), e(r.estado), p(progresso()), m_execucaoMx(chain)
     {
     }
 
@@ -205,8 +215,13 @@ private:
         bombear();
         try {
             LeitorLinhas leitor(caminho);
+            // The coming lines are read ahead so the MX test can resolve their domains.
+            LinhasAntecipadas linhas(
+                [&leitor](QString &l) { return leitor.proximaLinha(l); },
+                [this](const QString &l) { m_execucaoMx.antecipar(enderecoDaLinha(m_extrator, l)); },
+                m_execucaoMx.janela(), {}, [&leitor] { return leitor.continua(); });
             QString bruta;
-            while (leitor.proximaLinha(bruta)) {
+            while (linhas.proxima(bruta)) {
                 if (cancelou())
                     return;
                 ++e.linhasArquivo;
@@ -214,7 +229,7 @@ private:
                 const bool passo = e.linhasArquivo % kPasso == 0;
                 if (passo)
                     mostrarPasso();
-                if (leitor.continua())
+                if (linhas.continua())
                     tratarLinhaLonga(leitor, bruta);
                 else
                     tratarLinha(bruta);
@@ -250,20 +265,13 @@ private:
     {
         QString linha, motivo;
         try {
-            if (temSeparadorDeCampo(bruta)) {
-                linha = m_extrator.primeiroEmail(bruta);
+            linha = enderecoDaLinha(m_extrator, bruta);
+            if (linha.isEmpty() && temSeparadorDeCampo(bruta)) {
                 // A record without an address is kept as it was read.
-                if (linha.isEmpty()) {
-                    linha = apararControles(bruta);
-                    if (!linha.isEmpty())
-                        motivo = m_chain.contarErroSintaxe();
-                }
+                linha = apararControles(bruta);
+                if (!linha.isEmpty())
+                    motivo = m_chain.contarErroSintaxe();
             } else {
-                linha = bruta;
-            }
-            if (motivo.isEmpty()) {
-                linha.remove(u'"');
-                linha = apararControles(linha);
                 QString valido;
                 m_chain.validarEmail(linha, motivo, valido);
             }
@@ -327,6 +335,7 @@ private:
     ResultadoMassa &m_r;
     EstadoMassa &e;
     Progresso &p;
+    ExecucaoMx m_execucaoMx;
 };
 
 } // namespace

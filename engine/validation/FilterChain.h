@@ -40,6 +40,14 @@ class TesteMx {
 public:
     virtual ~TesteMx() = default;
     virtual int siteTemMX(const QString &email, ContadoresValidacao &contadores) = 0;
+    // A run over many addresses begins and ends (see ExecucaoMx); what the test learns on the
+    // way, such as the domains whose query failed, lasts until the next run begins.
+    virtual void iniciarExecucao() {}
+    virtual void encerrarExecucao() {}
+    // How many lines ahead of the one being checked a run announces; 0: none.
+    virtual int janelaAntecipacao() const { return 0; }
+    // An address (as read) that the chain will check later in the run.
+    virtual void anteciparEmail(const QString &) {}
 };
 
 // The negative base: 0 when the address is not in it, else the stored error kind.

@@ -1,5 +1,6 @@
 #include "ValidacaoGrid.h"
 
+#include "ExecucaoMx.h"
 #include "FilterChain.h"
 #include "listeditor/ListGrid.h"
 #include "shell/Ambiente.h"
@@ -96,6 +97,8 @@ void ValidacaoGrid::executarLinhas(ListGrid &principal, ListGrid &validos, ListG
     // at the end, instead of once a row.
     ListGrid::BatchUpdate loteValidos(validos);
     ListGrid::BatchUpdate loteInvalidos(invalidos);
+    ExecucaoMx execucaoMx(m_chain);
+    int proximaAntecipada = 1;
     // The row count is read again each time: the list stays editable while messages are
     // processed.
     for (int linha = 1; linha < principal.rowCount(); ++linha) {
@@ -107,6 +110,11 @@ void ValidacaoGrid::executarLinhas(ListGrid &principal, ListGrid &validos, ListG
         }
         if (linha % kLinhasPorBombeio == 0)
             bombear();
+        // The addresses of the coming rows, so the MX test can resolve their domains ahead.
+        for (; colEmail >= 0 && proximaAntecipada < principal.rowCount() &&
+               proximaAntecipada <= linha + execucaoMx.janela();
+             ++proximaAntecipada)
+            execucaoMx.antecipar(principal.cell(proximaAntecipada, colEmail));
         try {
             if (aoAvancar)
                 aoAvancar();

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
+#include <deque>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -101,7 +104,14 @@ QString ServidorMudo::endereco() const
     return QStringLiteral("127.0.0.1:%1").arg(m_porta);
 }
 
-ServidorFalho::ServidorFalho(int codigoResposta) : m_codigo(codigoResposta)
+struct ServidorDnsProprio::Pendente {
+    std::chrono::steady_clock::time_point quando;
+    QByteArray pacote;
+    sockaddr_in destino;
+};
+
+ServidorDnsProprio::ServidorDnsProprio(int atrasoMs, Tipo padrao)
+    : m_atrasoMs(atrasoMs), m_padrao(padrao)
 {
     m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a = loopback(0);
@@ -112,10 +122,10 @@ ServidorFalho::ServidorFalho(int codigoResposta) : m_codigo(codigoResposta)
         return;
     }
     m_porta = portaDe(m_fd);
-    m_linha = std::thread([this] { responder(); });
+    m_linha = std::thread([this] { rodar(); });
 }
 
-ServidorFalho::~ServidorFalho()
+ServidorDnsProprio::~ServidorDnsProprio()
 {
     m_parar = true;
     if (m_linha.joinable())
@@ -124,37 +134,142 @@ ServidorFalho::~ServidorFalho()
         ::close(m_fd);
 }
 
-QString ServidorFalho::endereco() const
+QString ServidorDnsProprio::endereco() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(m_porta);
 }
 
-void ServidorFalho::responder()
+void ServidorDnsProprio::definir(const QString &nome, Tipo tipo)
 {
+    const std::lock_guard trava(m_mutex);
+    m_tipos.insert(nome.toLower(), tipo);
+}
+
+int ServidorDnsProprio::consultas(const QString &nome) const
+{
+    const std::lock_guard trava(m_mutex);
+    return m_consultas.value(nome.toLower());
+}
+
+int ServidorDnsProprio::consultasTotal() const
+{
+    const std::lock_guard trava(m_mutex);
+    int total = 0;
+    for (int n : m_consultas)
+        total += n;
+    return total;
+}
+
+void ServidorDnsProprio::zerar()
+{
+    const std::lock_guard trava(m_mutex);
+    m_consultas.clear();
+    m_maximoEmVoo = 0;
+    m_respondidas = 0;
+}
+
+void ServidorDnsProprio::rodar()
+{
+    using namespace std::chrono;
+    // Every answer waits the same time, so the oldest is always the first due.
+    std::deque<Pendente> fila;
     while (!m_parar) {
+        int esperaMs = 50;
+        if (!fila.empty()) {
+            const auto falta =
+                duration_cast<milliseconds>(fila.front().quando - steady_clock::now());
+            esperaMs = int(std::clamp<qint64>(falta.count(), 0, esperaMs));
+        }
         pollfd pf{m_fd, POLLIN, 0};
-        if (::poll(&pf, 1, 50) <= 0)
-            continue;
-        unsigned char p[512];
-        sockaddr_in origem{};
-        socklen_t n = sizeof origem;
-        const ssize_t lidos =
-            ::recvfrom(m_fd, p, sizeof p, 0, reinterpret_cast<sockaddr *>(&origem), &n);
-        if (lidos < 12)
-            continue;
-        // The header and the question go back; every other section is dropped.
-        ssize_t fim = 12;
-        while (fim < lidos && p[fim] != 0)
-            fim += p[fim] + 1;
-        fim += 1 + 4;
-        if (fim > lidos)
-            continue;
-        p[2] = static_cast<unsigned char>(0x80 | (p[2] & 0x01));     // QR, keeping RD
-        p[3] = static_cast<unsigned char>(0x80 | (m_codigo & 0x0f)); // RA and the code
-        for (int i = 6; i < 12; ++i)
-            p[i] = 0;
-        ::sendto(m_fd, p, size_t(fim), 0, reinterpret_cast<sockaddr *>(&origem), n);
+        if (::poll(&pf, 1, esperaMs) > 0 && (pf.revents & POLLIN)) {
+            for (;;) {
+                char p[512];
+                sockaddr_in origem{};
+                socklen_t n = sizeof origem;
+                const ssize_t lidos = ::recvfrom(m_fd, p, sizeof p, MSG_DONTWAIT,
+                                                 reinterpret_cast<sockaddr *>(&origem), &n);
+                if (lidos < 0)
+                    break;
+                const QByteArray r = resposta(QByteArray(p, int(lidos)));
+                if (r.isEmpty())
+                    continue;
+                fila.push_back({steady_clock::now() + milliseconds(m_atrasoMs), r, origem});
+                m_maximoEmVoo = std::max(m_maximoEmVoo.load(), int(fila.size()));
+            }
+        }
+        const auto agora = steady_clock::now();
+        while (!fila.empty() && fila.front().quando <= agora) {
+            const Pendente &e = fila.front();
+            ::sendto(m_fd, e.pacote.constData(), size_t(e.pacote.size()), 0,
+                     reinterpret_cast<const sockaddr *>(&e.destino), sizeof e.destino);
+            ++m_respondidas;
+            fila.pop_front();
+        }
     }
+}
+
+QByteArray ServidorDnsProprio::resposta(const QByteArray &consulta)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(consulta.constData());
+    const qsizetype tamanho = consulta.size();
+    if (tamanho < 12 || ((p[4] << 8) | p[5]) != 1)
+        return {};
+    // The question: the name's labels, its type and its class.
+    qsizetype fim = 12;
+    QStringList rotulos;
+    while (fim < tamanho && p[fim] != 0) {
+        const int n = p[fim];
+        if (n > 63 || fim + 1 + n > tamanho)
+            return {};
+        rotulos << QString::fromLatin1(consulta.mid(fim + 1, n)).toLower();
+        fim += 1 + n;
+    }
+    if (fim + 5 > tamanho)
+        return {};
+    const int tipoConsulta = (p[fim + 1] << 8) | p[fim + 2];
+    fim += 5;
+    const QString nome = rotulos.join(u'.');
+    Tipo tipo;
+    {
+        const std::lock_guard trava(m_mutex);
+        ++m_consultas[nome];
+        tipo = m_tipos.value(nome, m_padrao);
+    }
+    int codigo = 0;
+    switch (tipo) {
+    case Tipo::Mudo: return {};
+    case Tipo::Inexistente: codigo = 3; break;
+    case Tipo::FalhaServidor: codigo = 2; break;
+    case Tipo::Recusa: codigo = 5; break;
+    default: break;
+    }
+    const bool comMx = tipoConsulta == 15 && (tipo == Tipo::Mx || tipo == Tipo::MxNulo);
+    // The header and the question go back, with the answer record when there is one.
+    QByteArray r = consulta.left(fim);
+    r[2] = char(0x80 | 0x04 | (p[2] & 0x01)); // QR, AA, RD as asked
+    r[3] = char(0x80 | codigo);               // RA and the code
+    for (int i = 6; i < 12; ++i)
+        r[i] = 0;
+    if (comMx) {
+        r[7] = 1;
+        QByteArray dados;
+        const int preferencia = tipo == Tipo::Mx ? 10 : 0;
+        dados.append(char(preferencia >> 8)).append(char(preferencia & 0xff));
+        if (tipo == Tipo::Mx) {
+            for (const QString &rotulo : QStringList{QStringLiteral("mx")} + rotulos) {
+                dados.append(char(rotulo.size()));
+                dados.append(rotulo.toLatin1());
+            }
+        }
+        dados.append(char(0));                 // the root ends the name; alone it is the null MX
+        r.append("\xC0\x0C", 2);               // the name of the question
+        r.append(char(0)).append(char(15));    // MX
+        r.append(char(0)).append(char(1));     // IN
+        r.append(3, char(0)).append(char(60)); // TTL
+        r.append(char(dados.size() >> 8)).append(char(dados.size() & 0xff));
+        r.append(dados);
+    }
+    return r;
 }
 
 QString ServidorDns::executavel()
@@ -210,7 +325,7 @@ bool ServidorDns::iniciar(const Zona &zona)
         }
     }
     if (!zona.falhaServidor.isEmpty()) {
-        m_falho = std::make_unique<ServidorFalho>();
+        m_falho = std::make_unique<ServidorDnsProprio>(0, ServidorDnsProprio::Tipo::FalhaServidor);
         if (!m_falho->valido()) {
             m_erro = QStringLiteral("não foi possível abrir o servidor que falha");
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // A UDP socket on 127.0.0.1, on a free port, that takes queries and never answers: a DNS
@@ -28,26 +31,52 @@ private:
     int m_porta = 0;
 };
 
-// A UDP DNS server on 127.0.0.1, on a free port, that answers every query at once with one
-// response code and no records (2, a server failure, unless told otherwise). Answers from a
-// thread of its own while it lives.
-class ServidorFalho {
+// A DNS server of our own on 127.0.0.1 (UDP, a free port), answering from a thread of its own
+// while it lives. Each name gets the answer it was given (a mail exchanger, none, a null MX,
+// "no such name", a server failure, a refusal, or silence); every answer is held `atrasoMs`
+// without holding up the others, and the server records how many queries it held at once.
+class ServidorDnsProprio {
 public:
-    explicit ServidorFalho(int codigoResposta = 2);
-    ~ServidorFalho();
-    ServidorFalho(const ServidorFalho &) = delete;
-    ServidorFalho &operator=(const ServidorFalho &) = delete;
+    enum class Tipo { Mx, SemMx, MxNulo, Inexistente, FalhaServidor, Recusa, Mudo };
+
+    // `padrao` answers the names that were given nothing.
+    explicit ServidorDnsProprio(int atrasoMs = 0, Tipo padrao = Tipo::Inexistente);
+    ~ServidorDnsProprio();
+    ServidorDnsProprio(const ServidorDnsProprio &) = delete;
+    ServidorDnsProprio &operator=(const ServidorDnsProprio &) = delete;
+
+    // What the server answers for `nome` (letter case ignored); may change while it runs.
+    // A mail exchanger is "mx." + the name, preference 10.
+    void definir(const QString &nome, Tipo tipo);
 
     bool valido() const { return m_fd >= 0; }
     int porta() const { return m_porta; }
+    // "127.0.0.1:PORT", the form of the [dns] servers setting.
     QString endereco() const;
 
-private:
-    void responder();
+    // The most queries held at once (taken and not answered yet; silence is not counted).
+    int maximoEmVoo() const { return m_maximoEmVoo; }
+    // Queries taken for `nome`, of any type, since the start or the last zerar().
+    int consultas(const QString &nome) const;
+    int consultasTotal() const;
+    int respondidas() const { return m_respondidas; }
+    void zerar();
 
-    int m_codigo;
+private:
+    struct Pendente;
+    void rodar();
+    // The answer to a query; empty for silence or a packet that is no query.
+    QByteArray resposta(const QByteArray &consulta);
+
+    int m_atrasoMs;
+    Tipo m_padrao;
     int m_fd = -1;
     int m_porta = 0;
+    mutable std::mutex m_mutex;
+    QHash<QString, Tipo> m_tipos;
+    QHash<QString, int> m_consultas;
+    std::atomic<int> m_maximoEmVoo{0};
+    std::atomic<int> m_respondidas{0};
     std::atomic<bool> m_parar{false};
     std::thread m_linha;
 };
@@ -98,7 +127,7 @@ private:
     QTemporaryDir m_pasta;
     std::unique_ptr<QProcess> m_processo;
     std::unique_ptr<ServidorMudo> m_mudo;
-    std::unique_ptr<ServidorFalho> m_falho;
+    std::unique_ptr<ServidorDnsProprio> m_falho;
     int m_porta = 0;
     QString m_erro;
 };

@@ -1,11 +1,13 @@
 // The MX test (filter 8) and its domain verdict cache against a real DNS server: dnsmasq on
 // loopback, reached through the [dns] servers setting, and the real encrypted database.
 
+#include "BancoTeste.h"
 #include "ServidorDns.h"
 #include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
 #include "storage/TdtmPrincipal.h"
 #include "validation/DnsMxCheck.h"
+#include "validation/ExecucaoMx.h"
 #include "validation/FilterChain.h"
 #include "validation/ListaFiltro.h"
 #include "validation/TesteMxDominio.h"
@@ -18,70 +20,13 @@
 #include <QTest>
 #include <memory>
 
-#define SQLITE_HAS_CODEC
 #include <ares.h>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
 const QString kHoje = QStringLiteral("2024-03-15");
 const QString kValidos = TdtmPrincipal::kTbMxValidos;
 const QString kInvalidos = TdtmPrincipal::kTbMxInvalidos;
-
-QString caminhoBD()
-{
-    return caminhoPrograma(QStringLiteral("dados/config/tarvimel.bd"));
-}
-
-// A connection of its own to the database file, the way another program sees it.
-class OutraConexao {
-public:
-    OutraConexao()
-    {
-        if (sqlite3_open_v2(QFile::encodeName(caminhoBD()).constData(), &m_db,
-                            SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            return;
-        const QByteArray chave = AjustesInstalacao::chaveBanco().toUtf8();
-        sqlite3_key(m_db, chave.constData(), int(chave.size()));
-    }
-    ~OutraConexao() { sqlite3_close(m_db); }
-    OutraConexao(const OutraConexao &) = delete;
-    OutraConexao &operator=(const OutraConexao &) = delete;
-
-    bool executar(const char *sql)
-    {
-        return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    // Each cell as text; NULL as "<null>".
-    QList<QStringList> ler(const QString &sql)
-    {
-        QList<QStringList> linhas;
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                QStringList linha;
-                for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-                    linha << (t ? QString::fromUtf8(t) : QStringLiteral("<null>"));
-                }
-                linhas << linha;
-            }
-        }
-        sqlite3_finalize(s);
-        return linhas;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
-// The rows of a domain table, as (dominio, data_cadastro, seu).
-QList<QStringList> linhas(const QString &tabela)
-{
-    OutraConexao c;
-    return c.ler(QStringLiteral("SELECT dominio, data_cadastro, seu FROM ") + tabela +
-                 QStringLiteral(" ORDER BY dominio"));
-}
 
 } // namespace
 
@@ -277,8 +222,9 @@ private slots:
         QCOMPARE(t->site(QStringLiteral("ana@") + dominio), resultado);
         QCOMPARE(t->consultas, 1);
         QCOMPARE(m_dns.consultasMx(dominio) - antes, 1);
-        QCOMPARE(linhas(tabela), (QList<QStringList>{{dominio, kHoje, QStringLiteral("1")}}));
-        QVERIFY(linhas(outra).isEmpty());
+        QCOMPARE(linhasTabelaMx(tabela),
+                 (QList<QStringList>{{dominio, kHoje, QStringLiteral("1")}}));
+        QVERIFY(linhasTabelaMx(outra).isEmpty());
         QCOMPARE(t->bases(), 0);
         QCOMPARE(t->uploads, 1);
         QCOMPARE(m_bombeadas, 1);
@@ -287,7 +233,7 @@ private slots:
         QCOMPARE(t->consultas, 1);
         QCOMPARE(m_dns.consultasMx(dominio) - antes, 1);
         QCOMPARE(t->bases(), 1);
-        QCOMPARE(linhas(tabela).size(), 1);
+        QCOMPARE(linhasTabelaMx(tabela).size(), 1);
         // Decided by the table: neither pumping nor the upload step.
         QCOMPARE(t->uploads, 1);
         QCOMPARE(m_bombeadas, 1);
@@ -402,8 +348,8 @@ private slots:
         QCOMPARE(m_dns.consultasMx(dominio) - antes, consultas);
         QCOMPARE(t->bases(), consultas == 0 ? 1 : 0);
         QCOMPARE(t->uploads, consultas);
-        QCOMPARE(linhas(kValidos), validosDepois);
-        QCOMPARE(linhas(kInvalidos), invalidosDepois);
+        QCOMPARE(linhasTabelaMx(kValidos), validosDepois);
+        QCOMPARE(linhasTabelaMx(kInvalidos), invalidosDepois);
         QCOMPARE(int(t->mx->gSyncValidos.size() + t->mx->gSyncInvalidos.size()), consultas);
 
         // Whatever the way, the second address of the domain is decided by the tables.
@@ -450,7 +396,7 @@ private slots:
     }
 
     // No verdict (time-out, refusal, server failure): the address passes, nothing is stored
-    // or queued, and the next address of the domain asks again.
+    // or queued, and the rest of the run does not ask for the domain again.
     void semVeredito_data()
     {
         QTest::addColumn<QString>("servidores");
@@ -485,11 +431,16 @@ private slots:
         if (servidores.isEmpty())
             QVERIFY2(depoisDaPrimeira > antes, qPrintable(m_dns.log()));
 
+        // The rest of the run remembers the failure: the next address of the domain passes at
+        // once, without a query, and so without pumping or an upload step.
         QCOMPARE(t->site(QStringLiteral("bia@") + dominio), 2);
-        QCOMPARE(t->consultas, 2);
-        if (servidores.isEmpty())
-            QVERIFY2(m_dns.consultasMx(dominio) > depoisDaPrimeira, qPrintable(m_dns.log()));
+        QCOMPARE(t->consultas, 1);
+        QCOMPARE(m_dns.consultasMx(dominio), depoisDaPrimeira);
+        QCOMPARE(m_bombeadas, 1);
+        QCOMPARE(t->uploads, 1);
         QCOMPARE(m_banco->qtdTabela(kValidos) + m_banco->qtdTabela(kInvalidos), 0);
+        QVERIFY(t->mx->gSyncValidos.isEmpty());
+        QVERIFY(t->mx->gSyncInvalidos.isEmpty());
         QCOMPARE(t->bases(), 0);
 
         // Through the chain the address passes.
@@ -499,6 +450,17 @@ private slots:
         QString motivo, valido;
         chain.validarEmail(QStringLiteral("caio@") + dominio, motivo, valido);
         QCOMPARE(valido, QStringLiteral("caio@") + dominio);
+        QCOMPARE(t->consultas, 1);
+
+        // A new run asks again.
+        {
+            ExecucaoMx execucao(chain);
+            chain.validarEmail(QStringLiteral("duda@") + dominio, motivo, valido);
+            QCOMPARE(valido, QStringLiteral("duda@") + dominio);
+            QCOMPARE(t->consultas, 2);
+            chain.validarEmail(QStringLiteral("eva@") + dominio, motivo, valido);
+            QCOMPARE(t->consultas, 2);
+        }
     }
 
     // New verdicts are queued (trimmed) only while the definitions are current, before the
