@@ -4,6 +4,7 @@
 #include "ResolvedorAntecipado.h"
 #include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
+#include "shell/Erro.h"
 #include "shell/Util.h"
 #include "storage/TdtmPrincipal.h"
 
@@ -108,6 +109,8 @@ int TesteMxDominio::consultarEGuardar(const QString &dominio)
         m_banco.inserirMX(
             QString(tem ? TdtmPrincipal::kTbMxValidos : TdtmPrincipal::kTbMxInvalidos), dominio,
             true, dataParaTexto(hoje()));
+    } catch (const ErroBancoDanificado &) {
+        throw; // a damaged database ends the run
     } catch (const std::exception &) {
         return 2; // not stored: not queued either, the address passes, the next one asks again
     }
