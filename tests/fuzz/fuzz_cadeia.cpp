@@ -26,6 +26,10 @@ int primeiraPorVarredura(const QStringList &entradas, const QString &email)
 
 void conferir(const ListaFiltro &lista, const QString &email)
 {
+    // The chain never asks about an empty address (and to Qt an empty text may not even
+    // begin with an empty one).
+    if (email.isEmpty())
+        return;
     const int esperado = primeiraPorVarredura(lista.entradas(), email);
     QString gErro;
     const bool casou = lista.casaComLista(email.toLower(), gErro);

@@ -10,11 +10,23 @@
 
 namespace {
 
+// Cells between brackets, control characters as \xNN, so blanks and NULs show.
 QString descrever(const ListGrid &g)
 {
     QString s;
-    for (int r = 0; r < g.rowCount() && r < 20; ++r)
-        s += g.row(r).join(QStringLiteral(" | ")) + u'\n';
+    for (int r = 0; r < g.rowCount() && r < 20; ++r) {
+        for (int c = 0; c < g.colCount(); ++c) {
+            s += u'[';
+            for (const QChar ch : g.cell(r, c)) {
+                if (ch.unicode() < 32)
+                    s += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QChar(u'0'));
+                else
+                    s += ch;
+            }
+            s += u']';
+        }
+        s += u'\n';
+    }
     return s;
 }
 

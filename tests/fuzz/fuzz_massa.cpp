@@ -69,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     QDir(saida).removeRecursively();
     QDir().mkpath(saida);
 
+    const QStringList linhas = linhasEsperadas(b, LeitorLinhas(entrada).modo());
     qsizetype esperadas = 0;
-    for (const QString &l : linhasEsperadas(b, LeitorLinhas(entrada).modo())) {
+    for (const QString &l : linhas) {
         if (!apararControles(l).isEmpty())
             ++esperadas;
     }
@@ -83,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     const ResultadoMassa r = massa.executar({entrada}, saida);
     const qsizetype validas = linhasGravadas(r.arquivoValidos);
     const qsizetype invalidas = linhasGravadas(r.arquivoInvalidos);
-    const QString detalhe = QStringLiteral("%1 linhas não brancas, %2 válidas + %3 inválidas "
-                                           "gravadas, contadores %4 + %5")
+    const QString detalhe = QStringLiteral("%1 linhas, %2 não brancas; %3 válidas + %4 "
+                                           "inválidas gravadas, contadores %5 + %6")
+                                .arg(linhas.size())
                                 .arg(esperadas)
                                 .arg(validas)
                                 .arg(invalidas)

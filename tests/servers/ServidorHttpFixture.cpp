@@ -80,6 +80,9 @@ void ServidorHttpFixture::iniciar()
 {
     if (!m_servidor->is_valid())
         return;
+    // Headers and body go out in separate writes: without this, each answer waits for the
+    // client's delayed acknowledgement.
+    m_servidor->set_tcp_nodelay(true);
     m_servidor->Post(".*", [this](const httplib::Request &req, httplib::Response &res,
                                   const httplib::ContentReader &leitor) {
         Pedido p;
