@@ -12,6 +12,7 @@ PACKAGES=(
   libgmime-3.0-dev
   libxlsxwriter-dev
   libbenchmark-dev libcpp-httplib-dev
+  clang libclang-rt-dev
   dnsmasq-base dovecot-imapd
   locales
 )

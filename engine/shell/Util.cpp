@@ -2,9 +2,9 @@
 
 #include "Erro.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
-#include <QCollator>
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
@@ -73,8 +73,12 @@ QStringList ordenarSemDuplicados(const QStringList &linhas)
     // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
     QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(r.begin(), r.end(),
-                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    const auto antes = [&](const QString &a, const QString &b) {
+        return collator.compare(a, b) < 0;
+    };
+    // Lists the program saved itself come back in order: checking that is one compare a line.
+    if (!std::is_sorted(r.cbegin(), r.cend(), antes))
+        std::stable_sort(r.begin(), r.end(), antes);
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QIODevice>
 #include <QUrl>
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -75,9 +76,11 @@ void CurlEasy::preparar(const QString &url, long conectarMs, long leituraSegundo
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, conectarMs);
-    // A read time-out: a transfer that moves no byte for this long is given up.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, leituraSegundos);
+    // The read time-out is kept by the progress function (see informarProgresso).
+    m_leitura = std::chrono::seconds(leituraSegundos);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CurlEasy::informarProgresso);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "tarvimel");
@@ -124,16 +127,31 @@ void CurlEasy::definirDestino(QIODevice *destino)
 void CurlEasy::definirProgresso(FuncaoProgresso progresso)
 {
     m_progresso = std::move(progresso);
-    CURL *c = handle();
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CurlEasy::informarProgresso);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, m_progresso ? 0L : 1L);
 }
 
 int CurlEasy::informarProgresso(void *eu, curl_off_t total, curl_off_t recebidos, curl_off_t,
-                                curl_off_t)
+                                curl_off_t enviados)
 {
     auto *self = static_cast<CurlEasy *>(eu);
+    // The read time-out counts from the moment the request went out (connecting has a
+    // time-out of its own) and starts again at every byte that moves either way. libcurl's
+    // low-speed rule averages over a window instead, and lets a server that says nothing for
+    // longer get away with it.
+    const auto agora = std::chrono::steady_clock::now();
+    if (recebidos != self->m_recebidos || enviados != self->m_enviados) {
+        self->m_recebidos = recebidos;
+        self->m_enviados = enviados;
+        self->m_ultimoDado = agora;
+    }
+    curl_off_t pedidoUs = 0;
+    curl_easy_getinfo(self->handle(), CURLINFO_PRETRANSFER_TIME_T, &pedidoUs);
+    if (pedidoUs > 0) {
+        const auto pedido = self->m_inicio + std::chrono::microseconds(pedidoUs);
+        if (agora - std::max(pedido, self->m_ultimoDado) >= self->m_leitura) {
+            self->m_esgotado = true;
+            return 1;
+        }
+    }
     // An exception must not cross libcurl's C frames: it ends the transfer instead.
     try {
         if (self->m_progresso)
@@ -156,7 +174,12 @@ size_t CurlEasy::receber(char *dados, size_t tamanho, size_t n, void *eu)
 
 QByteArray CurlEasy::executar()
 {
-    const CURLcode codigo = curl_easy_perform(handle());
+    m_inicio = m_ultimoDado = std::chrono::steady_clock::now();
+    m_recebidos = m_enviados = 0;
+    m_esgotado = false;
+    CURLcode codigo = curl_easy_perform(handle());
+    if (codigo == CURLE_ABORTED_BY_CALLBACK && m_esgotado)
+        codigo = CURLE_OPERATION_TIMEDOUT;
     const QString exibir = urlParaExibir(QString::fromUtf8(m_url));
     if (codigo != CURLE_OK) {
         QString texto =

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <curl/curl.h>
 #include <functional>
 #include <memory>
@@ -28,7 +29,9 @@ public:
     CURL *handle() const { return m_handle.get(); }
 
     // Sets the URL and the common options, and makes the request a GET that keeps its body
-    // again. Later options may be added through handle().
+    // again. Later options may be added through handle(). The request fails when connecting
+    // takes longer than conectarMs, or when no byte moves for leituraSegundos from the moment
+    // it was sent or from the last byte.
     void preparar(const QString &url, long conectarMs = 5000, long leituraSegundos = 5);
     // After preparar: makes the request a multipart/form-data POST of these text fields, in
     // this order, each value as UTF-8.
@@ -64,6 +67,12 @@ private:
     std::unique_ptr<curl_mime, LiberarMime> m_formulario;
     QIODevice *m_destino = nullptr;
     FuncaoProgresso m_progresso;
+    std::chrono::seconds m_leitura{5};
+    std::chrono::steady_clock::time_point m_inicio;
+    std::chrono::steady_clock::time_point m_ultimoDado;
+    curl_off_t m_recebidos = 0;
+    curl_off_t m_enviados = 0;
+    bool m_esgotado = false; // the read time-out ended the transfer
     QByteArray m_url;
     QByteArray m_caArquivo;
     QByteArray m_caPasta;

@@ -3,6 +3,7 @@
 #include "shell/Erro.h"
 #include "shell/Util.h"
 
+#include <QFileInfo>
 
 namespace {
 
@@ -59,12 +60,8 @@ void ListaFiltro::reconstruir()
 {
     std::vector<CasadorRegras::Regra> regras;
     regras.reserve(std::size_t(m_entradas.size()));
-    m_minusculas.clear();
-    for (const QString &e : std::as_const(m_entradas)) {
-        const QString minuscula = e.toLower();
-        m_minusculas.insert(minuscula);
-        regras.push_back(formaDaRegra(minuscula));
-    }
+    for (const QString &e : std::as_const(m_entradas))
+        regras.push_back(formaDaRegra(e.toLower()));
     m_casador = CasadorRegras(regras);
 }
 
@@ -79,19 +76,36 @@ bool ListaFiltro::casaComLista(const QString &email, QString &gErro) const
 
 bool ListaFiltro::contem(const QString &texto) const
 {
-    return m_minusculas.contains(texto.toLower());
+    // Each entry has exactly one form, so the form tells the entry.
+    return m_casador.tem(formaDaRegra(texto.toLower()));
 }
 
-void ListaFiltro::carregarArquivo(const QString &caminho)
+QString ListaFiltro::carregarArquivo(const QString &caminho)
 {
+    m_codificacao = Codificacao::Ansi;
+    definir({});
+    const qint64 bytes = QFileInfo(caminho).size();
+    if (bytes > kMaxBytes)
+        return QStringLiteral("O arquivo \"%1\" tem %2 MB, mais do que uma lista de filtro pode "
+                              "ter (%3 MB). A lista ficou vazia.")
+            .arg(caminho)
+            .arg(bytes / (1024 * 1024))
+            .arg(kMaxBytes / (1024 * 1024));
+    TextoLido lido;
     try {
-        const TextoLido lido = lerArquivoTexto(caminho);
-        m_codificacao = lido.codificacao;
-        definir(lido.linhas);
+        lido = lerArquivoTexto(caminho);
     } catch (const ErroTarvimel &) {
-        m_codificacao = Codificacao::Ansi;
-        definir({});
+        return {};
     }
+    // Text has no NUL characters; a list that has them is some other kind of file.
+    for (const QString &linha : std::as_const(lido.linhas)) {
+        if (linha.contains(QChar(u'\0')))
+            return QStringLiteral("O arquivo \"%1\" não é uma lista de texto. A lista ficou vazia.")
+                .arg(caminho);
+    }
+    definir(lido.linhas);
+    m_codificacao = lido.codificacao;
+    return {};
 }
 
 void ListaFiltro::salvarArquivo(const QString &caminho) const

@@ -3,7 +3,6 @@
 #include "CasadorRegras.h"
 #include "shell/ArquivoTexto.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,9 +34,13 @@ public:
     // True when the list holds `texto` exactly, ignoring case.
     bool contem(const QString &texto) const;
 
+    // A list file larger than this is no list: it is not read at all.
+    static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
+
     // Loads a list file; a missing or unreadable file leaves the list empty. The file's
-    // encoding is remembered for saving.
-    void carregarArquivo(const QString &caminho);
+    // encoding is remembered for saving. A file too large to be a list, or one that is not
+    // text at all, leaves it empty too, and the returned text says why (empty otherwise).
+    QString carregarArquivo(const QString &caminho);
     // Writes the entries in the encoding the list was read in. Throws ErroTarvimel.
     void salvarArquivo(const QString &caminho) const;
     Codificacao codificacao() const { return m_codificacao; }
@@ -46,7 +49,6 @@ private:
     void reconstruir();
 
     QStringList m_entradas;
-    QSet<QString> m_minusculas;
     CasadorRegras m_casador;
     Codificacao m_codificacao = Codificacao::Ansi;
 };

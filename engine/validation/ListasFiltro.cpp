@@ -2,6 +2,7 @@
 
 #include "FilterChain.h"
 #include "shell/Ambiente.h"
+#include "shell/Mensagens.h"
 #include "shell/Util.h"
 
 QString ListasFiltro::nomeArquivo(QualLista qual)
@@ -35,7 +36,9 @@ ListaFiltro &ListasFiltro::lista(QualLista qual)
 
 void ListasFiltro::carregar(QualLista qual)
 {
-    lista(qual).carregarArquivo(caminho(qual));
+    const QString problema = lista(qual).carregarArquivo(caminho(qual));
+    if (!problema.isEmpty())
+        exibirAviso(problema);
     // Validation asks for the rules list before it starts: loaded one by one, as the
     // definitions screen does it, the lists exist from the rules on.
     if (qual == QualLista::Regras)

@@ -20,7 +20,8 @@ public:
     static QString caminho(QualLista qual);
     ListaFiltro &lista(QualLista qual);
 
-    // Loads one list from its file; a missing or unreadable file leaves it empty.
+    // Loads one list from its file; a missing or unreadable file leaves it empty. A file that
+    // is no list (too large, not text) leaves it empty as well, with a warning that says so.
     void carregar(QualLista qual);
     void carregarTodas();
     bool carregadas() const { return m_carregadas; }

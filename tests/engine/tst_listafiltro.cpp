@@ -1,8 +1,13 @@
 #include "ArquivosTeste.h"
+#include "ScriptedMessages.h"
+#include "shell/Ambiente.h"
 #include "validation/ListaFiltro.h"
+#include "validation/ListasFiltro.h"
 
 #include <QFile>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,9 +44,13 @@ private slots:
     void ordenadaSemRepetidas();
     void paises();
     void automatoIgualAVarredura();
+    void automatoGrandeIgualAVarredura();
+    void contemIgualAoTexto();
     void arquivos_data();
     void arquivos();
     void arquivoAusente();
+    void arquivoQueNaoELista_data();
+    void arquivoQueNaoELista();
 };
 
 void TstListaFiltro::regra_data()
@@ -94,6 +103,15 @@ void TstListaFiltro::lista_data()
     QTest::newRow("linha de brancos ignorada") << QStringList{QStringLiteral("   "), QStringLiteral("*.ru")} << QStringLiteral("a@b.com") << QString();
     QTest::newRow("acento") << QStringList{QStringLiteral("JOSÉ")} << QStringLiteral("josé@x.com") << QStringLiteral(" (JOSÉ)");
     QTest::newRow("mesma palavra em tres formas") << QStringList{QStringLiteral("*ana"), QStringLiteral("ana*"), QStringLiteral("ana")} << QStringLiteral("xanax@x.com") << QStringLiteral(" (ana)");
+    QTest::newRow("mesma palavra, so o prefixo casa") << QStringList{QStringLiteral("*ana"), QStringLiteral("ana*")} << QStringLiteral("anax@x.com") << QStringLiteral(" (ana*)");
+    QTest::newRow("mesma palavra, so o sufixo casa") << QStringList{QStringLiteral("ana*"), QStringLiteral("*ana")} << QStringLiteral("x@y.ana") << QStringLiteral(" (*ana)");
+    QTest::newRow("prefixo do tamanho do endereco") << QStringList{QStringLiteral("a@b.com*")} << QStringLiteral("a@b.com") << QStringLiteral(" (a@b.com*)");
+    QTest::newRow("sufixo do tamanho do endereco") << QStringList{QStringLiteral("*a@b.com")} << QStringLiteral("a@b.com") << QStringLiteral(" (*a@b.com)");
+    QTest::newRow("entrada dentro de outra") << QStringList{QStringLiteral("bcd"), QStringLiteral("abcde")} << QStringLiteral("xabcdey@z.com") << QStringLiteral(" (abcde)");
+    QTest::newRow("falha que leva a outra entrada") << QStringList{QStringLiteral("abcx"), QStringLiteral("bcd")} << QStringLiteral("abcd@z.com") << QStringLiteral(" (bcd)");
+    QTest::newRow("outra escrita") << QStringList{QStringLiteral("北京大"), QStringLiteral("*学")} << QStringLiteral("a@北京大学") << QStringLiteral(" (*学)");
+    QTest::newRow("fora do plano basico") << QStringList{QStringLiteral("😀x")} << QStringLiteral("a😀😀x@z.com") << QStringLiteral(" (😀x)");
+    QTest::newRow("so o asterisco") << QStringList{QStringLiteral("zz"), QStringLiteral("*")} << QStringLiteral("zz@z.com") << QStringLiteral(" (*)");
 }
 
 void TstListaFiltro::lista()
@@ -156,6 +174,74 @@ void TstListaFiltro::automatoIgualAVarredura()
     }
 }
 
+void TstListaFiltro::automatoGrandeIgualAVarredura()
+{
+    // Thousands of entries mixing ASCII, accented and CJK characters: more nodes than get a
+    // row of whole moves, and characters that never do.
+    QRandomGenerator rng(20230671);
+    const QString alfabeto = QStringLiteral("abcde.@-_çã北京");
+    auto palavra = [&](int min, int max) {
+        QString s;
+        const int n = int(rng.bounded(min, max + 1));
+        for (int i = 0; i < n; ++i)
+            s += alfabeto.at(int(rng.bounded(alfabeto.size())));
+        return s;
+    };
+    QStringList entradas;
+    for (int i = 0; i < 6000; ++i) {
+        QString e = palavra(2, 14);
+        switch (rng.bounded(4)) {
+        case 0: e += u'*'; break;
+        case 1: e.prepend(u'*'); break;
+        default: break;
+        }
+        entradas << e;
+    }
+    const ListaFiltro l(entradas);
+    QVERIFY(l.tamanho() > 5000);
+    for (int k = 0; k < 300; ++k) {
+        // Addresses often start or end with a piece of an entry, so prefix and suffix
+        // entries hit as well.
+        QString email = palavra(3, 24);
+        if (k % 3 == 0)
+            email.prepend(QString(l.entradas().at(int(rng.bounded(l.tamanho())))).remove(u'*'));
+        if (k % 3 == 1)
+            email.append(QString(l.entradas().at(int(rng.bounded(l.tamanho())))).remove(u'*'));
+        const int esperado = primeiraPorVarredura(l.entradas(), email);
+        QString gErro;
+        QCOMPARE(l.casaComLista(email, gErro), esperado >= 0);
+        if (esperado >= 0)
+            QCOMPARE(gErro, QStringLiteral(" (") + l.entradas().at(esperado) + u')');
+    }
+}
+
+void TstListaFiltro::contemIgualAoTexto()
+{
+    QRandomGenerator rng(651);
+    const QString alfabeto = QStringLiteral("aB.*ç");
+    auto palavra = [&](int min, int max) {
+        QString s;
+        const int n = int(rng.bounded(min, max + 1));
+        for (int i = 0; i < n; ++i)
+            s += alfabeto.at(int(rng.bounded(alfabeto.size())));
+        return s;
+    };
+    for (int rodada = 0; rodada < 100; ++rodada) {
+        QStringList entradas;
+        for (int i = int(rng.bounded(1, 20)); i > 0; --i)
+            entradas << palavra(1, 4);
+        const ListaFiltro l(entradas);
+        QSet<QString> minusculas;
+        for (const QString &e : l.entradas())
+            minusculas.insert(e.toLower());
+        for (int k = 0; k < 40; ++k) {
+            const QString texto = palavra(0, 5);
+            QVERIFY2(l.contem(texto) == minusculas.contains(texto.toLower()),
+                     qPrintable(l.entradas().join(u'|') + QStringLiteral(" / ") + texto));
+        }
+    }
+}
+
 void TstListaFiltro::arquivos_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -198,6 +284,43 @@ void TstListaFiltro::arquivoAusente()
     QCOMPARE(l.tamanho(), 0);
     QString gErro;
     QVERIFY(!l.casaComLista(QStringLiteral("velha@x.com"), gErro));
+}
+
+void TstListaFiltro::arquivoQueNaoELista_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("tamanho"); // the file is made this large, sparse
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("binario") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0abc\n\x90\0\xff", 18) << qint64(0) << QStringLiteral("não é uma lista de texto");
+    QTest::newRow("utf-16 sem marca") << QByteArray("a\0b\0\r\0\n\0", 8) << qint64(0) << QStringLiteral("não é uma lista de texto");
+    QTest::newRow("grande demais") << QByteArray("ana\r\n") << ListaFiltro::kMaxBytes + 1 << QStringLiteral("mais do que uma lista de filtro pode ter (32 MB)");
+}
+
+void TstListaFiltro::arquivoQueNaoELista()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, tamanho);
+    QFETCH(QString, aviso);
+    QTemporaryDir dir;
+    definirPastaPrograma(dir.path());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dados/config"))));
+    const QString caminho = ListasFiltro::caminho(QualLista::Armadilhas);
+    gravarBytes(caminho, bytes);
+    if (tamanho > 0)
+        QVERIFY(QFile::resize(caminho, tamanho));
+
+    // The list is empty and the user is told why; the file stays as it was.
+    ScriptedMessages mensagens;
+    ListasFiltro listas;
+    listas.gTraps.definir({QStringLiteral("velha")});
+    listas.carregar(QualLista::Armadilhas);
+    QCOMPARE(listas.gTraps.tamanho(), 0);
+    const QStringList avisos = mensagens.textos(MsgAviso);
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos.first().contains(aviso), qPrintable(avisos.first()));
+    QVERIFY(avisos.first().contains(caminho));
+    QCOMPARE(QFileInfo(caminho).size(), tamanho > 0 ? tamanho : bytes.size());
+    definirPastaPrograma({});
 }
 
 QTEST_GUILESS_MAIN(TstListaFiltro)

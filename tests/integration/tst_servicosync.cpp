@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,6 +82,8 @@ private slots:
     void errosPassamAdiante_data();
     void errosPassamAdiante();
     void servidorMudo();
+    void tempoDeLeitura_data();
+    void tempoDeLeitura();
     void getEDownload();
     void qtdEmailsOnline();
     void servicoDesligado();
@@ -688,6 +691,45 @@ void TstServicoSync::servidorMudo()
     QVERIFY(!m_http->IDHttpDownload(QStringLiteral("http://127.0.0.1:%1/x").arg(muda.porta()),
                                     destino));
     QVERIFY(!QFile::exists(destino));
+}
+
+void TstServicoSync::tempoDeLeitura_data()
+{
+    using Pedaco = ServidorHttpFixture::Pedaco;
+    QTest::addColumn<int>("atrasoMs");
+    QTest::addColumn<QList<Pedaco>>("pedacos");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("resposta depois de 8 s") << 8000 << QList<Pedaco>{{0, "sim"}} << false;
+    QTest::newRow("para depois de começar") << 0 << QList<Pedaco>{{0, "s"}, {60000, "im"}} << false;
+    QTest::newRow("resposta depois de 3 s") << 3000 << QList<Pedaco>{{0, "sim"}} << true;
+    // 7.5 s in all, but never 5 s without a byte.
+    QTest::newRow("aos poucos")
+        << 0 << QList<Pedaco>{{0, " "}, {2500, "s"}, {2500, "i"}, {2500, "m"}} << true;
+}
+
+void TstServicoSync::tempoDeLeitura()
+{
+    QFETCH(int, atrasoMs);
+    QFETCH(QList<ServidorHttpFixture::Pedaco>, pedacos);
+    QFETCH(bool, aceita);
+    ServidorHttpFixture::Resposta resposta;
+    resposta.atrasoMs = atrasoMs;
+    resposta.pedacos = pedacos;
+    m_servidor->responder(2, resposta);
+
+    // 5 s without a byte, counted from the request, ends it.
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        QCOMPARE(m_sync->podeSincronizar(), true);
+        QVERIFY(aceita);
+    } catch (const ErroTarvimel &e) {
+        QVERIFY2(!aceita, qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(QStringLiteral("não respondeu a tempo")),
+                 qPrintable(e.mensagem()));
+        QVERIFY2(relogio.elapsed() >= 4900 && relogio.elapsed() < 8000,
+                 qPrintable(QString::number(relogio.elapsed())));
+    }
 }
 
 void TstServicoSync::getEDownload()

@@ -65,6 +65,11 @@ ServidorHttpFixture::ServidorHttpFixture(const QString &certificado, const QStri
 
 ServidorHttpFixture::~ServidorHttpFixture()
 {
+    {
+        std::lock_guard trava(m_travaEspera);
+        m_terminando = true;
+    }
+    m_fim.notify_all();
     if (m_escuta.joinable()) {
         m_servidor->stop();
         m_escuta.join();
@@ -75,6 +80,9 @@ void ServidorHttpFixture::iniciar()
 {
     if (!m_servidor->is_valid())
         return;
+    // Headers and body go out in separate writes: without this, each answer waits for the
+    // client's delayed acknowledgement.
+    m_servidor->set_tcp_nodelay(true);
     m_servidor->Post(".*", [this](const httplib::Request &req, httplib::Response &res,
                                   const httplib::ContentReader &leitor) {
         Pedido p;
@@ -107,8 +115,7 @@ void ServidorHttpFixture::iniciar()
             r = responderSync(p);
         else
             r = {QByteArrayLiteral("não encontrado"), 404};
-        res.status = r.status;
-        res.set_content(r.corpo.toStdString(), "text/plain; charset=utf-8");
+        enviar(r, res);
     });
     m_servidor->Get(".*", [this](const httplib::Request &req, httplib::Response &res) {
         Pedido p;
@@ -140,6 +147,35 @@ void ServidorHttpFixture::iniciar()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+bool ServidorHttpFixture::esperar(int ms)
+{
+    std::unique_lock trava(m_travaEspera);
+    return !m_fim.wait_for(trava, std::chrono::milliseconds(ms), [this] { return m_terminando; });
+}
+
+void ServidorHttpFixture::enviar(const Resposta &r, httplib::Response &res)
+{
+    if (r.atrasoMs > 0 && !esperar(r.atrasoMs))
+        return;
+    res.status = r.status;
+    if (r.pedacos.isEmpty()) {
+        res.set_content(r.corpo.toStdString(), "text/plain; charset=utf-8");
+        return;
+    }
+    const QList<Pedaco> pedacos = r.pedacos;
+    res.set_chunked_content_provider(
+        "text/plain; charset=utf-8", [this, pedacos](size_t, httplib::DataSink &sink) {
+            for (const Pedaco &p : pedacos) {
+                if (!esperar(p.esperaMs))
+                    return false;
+                if (!p.bytes.isEmpty() && !sink.write(p.bytes.constData(), size_t(p.bytes.size())))
+                    return false;
+            }
+            sink.done();
+            return true;
+        });
+}
+
 QString ServidorHttpFixture::base() const
 {
     return QStringLiteral("%1://127.0.0.1:%2")
@@ -151,6 +187,12 @@ void ServidorHttpFixture::responder(int acao, const QByteArray &corpo, int statu
 {
     std::lock_guard trava(m_trava);
     m_filas[acao].enqueue({corpo, status});
+}
+
+void ServidorHttpFixture::responder(int acao, const Resposta &resposta)
+{
+    std::lock_guard trava(m_trava);
+    m_filas[acao].enqueue(resposta);
 }
 
 void ServidorHttpFixture::roteiro(int acao, Roteiro roteiro)

@@ -7,6 +7,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,8 @@
 
 namespace httplib {
 class Server;
-}
+struct Response;
+} // namespace httplib
 
 // Our own stand-in for the collaboration service and the update server, listening on
 // 127.0.0.1 at a free port while the object lives. The sync endpoint answers the ten actions
@@ -37,9 +39,19 @@ public:
         QString campo(const QString &nome) const;
         QString acao() const { return campo(QStringLiteral("action")); }
     };
+    // The body may come late, or in pieces with pauses before each (sent chunked); a pause
+    // ends early when the fixture goes away, so a server that "never" answers does not hold
+    // up the end of a test.
+    struct Pedaco {
+        int esperaMs = 0;
+        QByteArray bytes;
+    };
     struct Resposta {
+        Resposta(QByteArray c = {}, int s = 200) : corpo(std::move(c)), status(s) {}
         QByteArray corpo;
         int status = 200;
+        int atrasoMs = 0;      // before anything is sent
+        QList<Pedaco> pedacos; // when not empty, the body instead of corpo
     };
     using Roteiro = std::function<Resposta(const Pedido &)>;
 
@@ -58,6 +70,7 @@ public:
 
     // The next answer to an action, one per request, before the script and the usual answer.
     void responder(int acao, const QByteArray &corpo, int status = 200);
+    void responder(int acao, const Resposta &resposta);
     // Answers an action from now on (after the queued answers).
     void roteiro(int acao, Roteiro roteiro);
     // Serves a document at a path (GET), e.g. "/tarvimel/download/buildatual.txt".
@@ -74,6 +87,9 @@ public:
 
 private:
     void iniciar();
+    // False when the fixture is going away.
+    bool esperar(int ms);
+    void enviar(const Resposta &r, httplib::Response &res);
     Resposta responderSync(const Pedido &pedido);
     void registrar(const Pedido &pedido);
 
@@ -81,6 +97,10 @@ private:
     std::thread m_escuta;
     int m_porta = 0;
     bool m_tls = false;
+
+    std::mutex m_travaEspera;
+    std::condition_variable m_fim;
+    bool m_terminando = false;
 
     mutable std::mutex m_trava;
     QList<Pedido> m_pedidos;
