@@ -2,15 +2,13 @@
 
 #include "Erro.h"
 
-namespace {
-
-// Valid UTF-8, allowing the block to end inside a character.
-bool pareceUtf8(const QByteArray &b)
+bool pareceUtf8(const QByteArray &b, bool cortado)
 {
-    QStringDecoder d(QStringDecoder::Utf8);
+    // Stateless: a character cut at the very end is an error, not a wait for more bytes.
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     qsizetype fim = b.size();
     // Leave out a sequence cut at the end of the block.
-    for (qsizetype k = 1; k <= 3 && k <= fim; ++k) {
+    for (qsizetype k = 1; cortado && k <= 3 && k <= fim; ++k) {
         const uchar c = uchar(b[fim - k]);
         if ((c & 0xC0) == 0x80)
             continue;
@@ -19,9 +17,11 @@ bool pareceUtf8(const QByteArray &b)
             fim -= k;
         break;
     }
-    (void)d.decode(QByteArrayView(b).first(fim));
+    (void)QString(d.decode(QByteArrayView(b).first(fim)));
     return !d.hasError();
 }
+
+namespace {
 
 // UTF-16 without a mark still shows itself: text in it has a zero in every other byte.
 LeitorLinhas::Modo modoUtf16(const QByteArray &b, bool &eh)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringDecoder>
 
+// Whether the bytes are valid UTF-8. `cortado`: they are the first block of a longer text, so a
+// character cut at their end still counts as valid.
+bool pareceUtf8(const QByteArray &b, bool cortado = true);
+
 // Reads a text file line by line without holding more than a block of it. The encoding is
 // told by a byte-order mark; without one, the first block decides: UTF-16 when it is full of
 // zero bytes in alternate places, UTF-8 when it is valid UTF-8, else Windows-1252. In a UTF-8
