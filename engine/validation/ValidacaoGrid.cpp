@@ -79,6 +79,9 @@ void ValidacaoGrid::executarLinhas(ListGrid &principal, ListGrid &validos, ListG
                                    bool &cancelada)
 {
     m_chain.contadores.zerar();
+    // Addresses of an earlier run are no repeats of this one.
+    m_chain.gProcessados().limpar();
+    alterouPrincipal = false;
 
     colEmail = colunaEmails(principal);
     if (colEmail < 0 && escolherColuna)
@@ -111,8 +114,11 @@ void ValidacaoGrid::executarLinhas(ListGrid &principal, ListGrid &validos, ListG
             if (aoAvancar)
                 aoAvancar();
             m_chain.contadores.incrementar(Contador::Processados);
-            if (colEmail >= 0)
+            if (colEmail >= 0) {
+                const QString antes = principal.cell(linha, colEmail);
                 m_chain.validarLinhaGrid(principal, linha, colEmail, validos, invalidos);
+                alterouPrincipal = alterouPrincipal || principal.cell(linha, colEmail) != antes;
+            }
         } catch (...) {
             // The row is left as it is; the run goes on with the next one.
         }
