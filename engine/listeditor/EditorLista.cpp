@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringEncoder>
+#include <optional>
 
 namespace {
 
@@ -25,21 +25,17 @@ bool emBranco(const QString &s)
     return s.trimmed().isEmpty();
 }
 
-QStringList camposDaLinha(QString linha, QChar delimitador)
-{
-    linha = apararControles(linha);
-    linha.remove(u'"');
-    if (linha.isEmpty())
-        return {};
-    // Only the blank right after a delimiter is absorbed; quotes never protect a delimiter.
-    linha.replace(QString(delimitador) + u' ', QString(delimitador));
-    QStringList campos = linha.split(delimitador);
-    for (QString &c : campos) {
-        if (c.isEmpty())
-            c = QStringLiteral(" ");
-    }
-    return campos;
-}
+// Counts a load, paste or save under way while it lives.
+class Ocupacao {
+public:
+    explicit Ocupacao(int &contador) : m_contador(contador) { ++m_contador; }
+    ~Ocupacao() { --m_contador; }
+    Ocupacao(const Ocupacao &) = delete;
+    Ocupacao &operator=(const Ocupacao &) = delete;
+
+private:
+    int &m_contador;
+};
 
 } // namespace
 
@@ -63,6 +59,11 @@ ListGrid &EditorLista::grid(int pagina)
     }
 }
 
+const ListGrid &EditorLista::grid(int pagina) const
+{
+    return const_cast<EditorLista *>(this)->grid(pagina);
+}
+
 int EditorLista::paginaDe(const ListGrid &g) const
 {
     if (&g == &gridValidos)
@@ -75,6 +76,8 @@ int EditorLista::paginaDe(const ListGrid &g) const
 void EditorLista::setArquivo(int pagina, const QString &caminho)
 {
     gArquivos.insert(QString::number(pagina), caminho);
+    if (caminho.isEmpty() && pagina >= Principal && pagina <= Invalidos)
+        m_formatos[pagina] = {};
 }
 
 void EditorLista::setEditou(int pagina, bool editou)
@@ -87,45 +90,87 @@ bool EditorLista::estaSalvo(int pagina) const
     return !arquivoDaPagina(pagina).isEmpty() && editouDaPagina(pagina) == QLatin1String("0");
 }
 
+void EditorLista::associarArquivoCarregado(int pagina, const QString &caminho,
+                                           bool titulosDoArquivo)
+{
+    if (pagina < Principal || pagina > Invalidos)
+        return;
+    setArquivo(pagina, caminho);
+    setEditou(pagina, false);
+    m_formatos[pagina] = m_formatoLido;
+    if (!titulosDoArquivo)
+        m_formatos[pagina].titulosDoEditor = grid(pagina).row(0);
+}
+
+QString EditorLista::nomePagina(int pagina)
+{
+    switch (pagina) {
+    case Validos: return QStringLiteral("Válidos");
+    case Invalidos: return QStringLiteral("Inválidos");
+    default: return QStringLiteral("Principal");
+    }
+}
+
+QList<int> EditorLista::paginasNaoSalvas() const
+{
+    QList<int> r;
+    for (const int p : {Principal, Validos, Invalidos}) {
+        const ListGrid &g = grid(p);
+        bool temDados = false;
+        for (int linha = 1; linha < g.rowCount() && !temDados; ++linha)
+            temDados = !g.rowIsBlank(linha);
+        if (temDados && !estaSalvo(p))
+            r << p;
+    }
+    return r;
+}
+
 EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar delimitador)
 {
+    const Ocupacao ocupacao(m_ocupado);
+    m_formatoLido = {};
     if (!QFileInfo(caminho).isFile()) {
         exibirErro(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho);
         return Carga::Falhou;
     }
+    Codificacao codificacao = Codificacao::Ansi;
     QString texto;
     try {
-        texto = apararControles(lerTexto(caminho));
+        texto = lerTexto(caminho, &codificacao);
     } catch (const ErroTarvimel &e) {
         exibirErro(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho
                    + QStringLiteral("\\n") + e.mensagem());
         return Carga::Falhou;
     }
+    FormatoLista formato = prepararTexto(texto, delimitador);
+    formato.codificacao = codificacao;
+    delimitador = formato.delimitador;
     if (texto.isEmpty()) {
         exibirErro(QStringLiteral("O arquivo ") + QFileInfo(caminho).fileName()
                    + QStringLiteral(" está vazio"));
         return Carga::Falhou;
     }
-    QStringList linhas = separarLinhas(texto);
-    texto.clear();
-    const QString &primeira = linhas.first();
-    if (delimitador.isNull())
-        delimitador = primeira.contains(u'\t') ? QChar(u'\t')
-                      : primeira.contains(u';') ? QChar(u';')
-                                                 : QChar(u',');
+    const qsizetype linhas = contarLinhas(texto);
+
     ListGrid &g = gGrid();
-    const int campos = int(apararControles(primeira).split(delimitador).size());
-    if (campos > g.colCount())
-        g.setColCount(campos);
+    LeitorRegistros leitor(std::move(texto), delimitador);
+    QStringList campos;
+    QList<bool> entreAspas;
+    bool tem = leitor.proximo(campos, &entreAspas);
+    // Records are looked at until one tells how the file quotes.
+    std::optional<bool> aspas = todasEntreAspas(campos, entreAspas, delimitador, true);
+    // The first record gives the columns.
+    if (campos.size() > g.colCount())
+        g.setColCount(int(campos.size()));
 
     Progresso &p = progresso();
-    p.setProgress(QStringLiteral("Carregando dados..."), linhas.size() / 1000,
-                  QStringLiteral("Total de linhas: ") + contagem(linhas.size()),
+    p.setProgress(QStringLiteral("Carregando dados..."), linhas / 1000,
+                  QStringLiteral("Total de linhas: ") + contagem(linhas),
                   QStringLiteral("Processados: 0"), {});
     Carga resultado = Carga::Ok;
     {
         ListGrid::BatchUpdate lote(g);
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
+        for (qsizetype i = 0; tem; ++i) {
             if (p.gCancelou) {
                 exibirInfo(QStringLiteral("Procedimento cancelado"));
                 resultado = Carga::Cancelada;
@@ -133,16 +178,22 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
             }
             if (i % 1000 == 0)
                 p.stepProgress(QStringLiteral("Processados: ") + contagem(i), {}, {});
-            // Each line goes as its row comes: the list and the grid are never both whole.
-            g.appendRow(camposDaLinha(std::move(linhas[i]), delimitador));
+            g.appendRow(campos);
+            tem = leitor.proximo(campos, aspas ? nullptr : &entreAspas);
+            if (tem && !aspas)
+                aspas = todasEntreAspas(campos, entreAspas, delimitador, false);
         }
     }
     p.fechar();
+    formato.todasEntreAspas = aspas.value_or(false);
+    if (resultado == Carga::Ok)
+        m_formatoLido = formato;
     return resultado;
 }
 
 bool EditorLista::abrirArquivos(const QStringList &caminhos)
 {
+    const Ocupacao ocupacao(m_ocupado);
     // Rows already there (pasted, typed) are not in the file: the list cannot pass for it.
     const bool semArquivo =
         arquivoDaPagina(Principal).isEmpty() && gridMain.rowCount() == 2 && gridMain.rowIsBlank(1);
@@ -162,15 +213,7 @@ bool EditorLista::abrirArquivos(const QStringList &caminhos)
         }
     }
     ListGrid &g = gridMain;
-    // Opening never discards the list: a single file onto a page without one is the page's
-    // file; anything else is an edited list of no file.
-    if (caminhos.size() == 1 && semArquivo) {
-        setArquivo(Principal, caminhos.first());
-        setEditou(Principal, false);
-    } else {
-        setArquivo(Principal, {});
-        setEditou(Principal, true);
-    }
+    bool titulosDoArquivo = false;
     {
         ListGrid::BatchUpdate lote(g);
         while (g.rowCount() > 2 && g.rowIsBlank(1))
@@ -178,14 +221,25 @@ bool EditorLista::abrirArquivos(const QStringList &caminhos)
         if (g.colCount() == 1 && emBranco(g.title(0)))
             g.setCell(0, 0, QStringLiteral("e-mails"));
         NomearColunasVazias(g);
-        if (!g.row(1).join(QString()).contains(u'@') && !g.rowIsBlank(1))
+        if (!g.row(1).join(QString()).contains(u'@') && !g.rowIsBlank(1)) {
             setColunaPrimeiraLinha(g, 1);
+            titulosDoArquivo = true;
+        }
+    }
+    // Opening never discards the list: a single file onto a page without one is the page's
+    // file; anything else is an edited list of no file.
+    if (caminhos.size() == 1 && semArquivo) {
+        associarArquivoCarregado(Principal, caminhos.first(), titulosDoArquivo);
+    } else {
+        setArquivo(Principal, {});
+        setEditou(Principal, true);
     }
     return true;
 }
 
 void EditorLista::colarCheck(const QString &texto)
 {
+    const Ocupacao ocupacao(m_ocupado);
     ListGrid &g = gGrid();
     const int pagina = paginaDe(g);
     Progresso &p = progresso();
@@ -233,8 +287,16 @@ void EditorLista::colarCheck(const QString &texto)
 
 bool EditorLista::salvarComo(const QString &caminho)
 {
+    const Ocupacao ocupacao(m_ocupado);
     QDir().mkpath(caminhoPrograma(QStringLiteral("dados")));
     ListGrid &g = gGrid();
+    const int pagina = paginaDe(g);
+    FormatoLista formato = m_formatos[pagina];
+    // Characters Windows-1252 lacks would be lost: such a list goes as UTF-8 with its mark.
+    if (formato.codificacao == Codificacao::Ansi && !gradeCabeEmAnsi(g))
+        formato.codificacao = Codificacao::Utf8;
+    const int primeira =
+        !formato.titulosDoEditor.isEmpty() && g.row(0) == formato.titulosDoEditor ? 1 : 0;
     Progresso &p = progresso();
     p.setProgress(QStringLiteral("Preparando dados..."), (g.rowCount() - 1) / 100,
                   QStringLiteral("Total de registros: ") + contagem(g.rowCount() - 1), {}, {});
@@ -242,12 +304,20 @@ bool EditorLista::salvarComo(const QString &caminho)
     // cancel or a failure leaves the old file whole and the page as it was.
     QSaveFile f(caminho);
     bool ok = f.open(QIODevice::WriteOnly);
-    constexpr qsizetype kBloco = 1 << 20;
-    QByteArray bloco("\xEF\xBB\xBF");
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    QString linha;
+    // Encoded a block at a time: a call to the encoder per line costs more than the line.
+    constexpr qsizetype kBloco = 1 << 19;
+    QStringEncoder codificador = codificadorDe(formato.codificacao);
+    const QByteArray marca = marcaDe(formato.codificacao);
+    ok = ok && f.write(marca) == marca.size();
+    QString texto;
+    auto gravar = [&] {
+        const QByteArray bytes = codificador.encode(texto);
+        ok = ok && f.write(bytes) == bytes.size();
+        texto.resize(0);
+    };
     qint64 escritas = 0;
-    for (int r = 0; ok && r < g.rowCount(); ++r) {
+    const int ultima = g.rowCount() - 1;
+    for (int r = 0; ok && r <= ultima; ++r) {
         if (r % 100 == 0)
             p.stepProgress(QStringLiteral("Processados: ") + contagem(r), {}, {});
         if (p.gCancelou) {
@@ -256,40 +326,28 @@ bool EditorLista::salvarComo(const QString &caminho)
             p.fechar();
             return false;
         }
-        linha.resize(0);
-        for (int c = 0; c < g.colCount(); ++c) {
-            if (c > 0)
-                linha += u',';
-            const QString &celula = g.cell(r, c);
-            if (!celula.isEmpty()) {
-                linha += u'"';
-                linha += celula;
-                linha += u'"';
-            }
-        }
-        linha += u"\r\n";
-        const qsizetype antes = bloco.size();
-        bloco.resize(antes + utf8.requiredSpace(linha.size()));
-        char *inicio = bloco.data();
-        bloco.resize(utf8.appendToBuffer(inicio + antes, linha) - inicio);
-        if (bloco.size() >= kBloco) {
-            ok = f.write(bloco) == bloco.size();
-            bloco.resize(0);
-        }
+        if (r < primeira)
+            continue;
+        acrescentarLinhaCsv(texto, g, r, formato, r == primeira, r == ultima);
+        if (r < ultima || formato.quebraNoFim)
+            texto += formato.quebra;
+        if (texto.size() >= kBloco)
+            gravar();
         if (++escritas % 100 == 0)
             p.setLegenda(3, QStringLiteral("Copiados: ") + contagem(escritas));
     }
     p.setLegenda(3, QStringLiteral("Copiados: ") + contagem(escritas));
-    ok = ok && f.write(bloco) == bloco.size() && f.commit();
+    gravar();
+    ok = ok && f.commit();
     p.fechar();
     if (!ok) {
         exibirErro(QStringLiteral("Não foi possível salvar o arquivo \"%1\": %2")
                        .arg(caminho, f.errorString()));
         return false;
     }
-    const int pagina = paginaDe(g);
     setEditou(pagina, false);
     setArquivo(pagina, caminho);
+    m_formatos[pagina] = formato;
     return true;
 }
 

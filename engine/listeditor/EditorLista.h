@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ArquivoLista.h"
 #include "ListGrid.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,28 +30,44 @@ public:
     void setPaginaAtiva(int pagina);
     ListGrid &gGrid() { return grid(m_pagina); }
     ListGrid &grid(int pagina);
+    const ListGrid &grid(int pagina) const;
     // The page a grid belongs to.
     int paginaDe(const ListGrid &grid) const;
 
     QString arquivoDaPagina(int pagina) const { return gArquivos.value(QString::number(pagina)); }
     QString editouDaPagina(int pagina) const { return gEditou.value(QString::number(pagina)); }
+    // An empty path also forgets the page's file format.
     void setArquivo(int pagina, const QString &caminho);
     void setEditou(int pagina, bool editou);
     // "Está salvo:": the page has its file and was not edited since.
     bool estaSalvo(int pagina) const;
+    // The file just loaded onto an empty page becomes the page's file, with its format, and the
+    // page is not edited. `titulosDoArquivo`: the title row came from the file's first line.
+    void associarArquivoCarregado(int pagina, const QString &caminho, bool titulosDoArquivo);
+    const FormatoLista &formatoDaPagina(int pagina) const { return m_formatos[pagina]; }
+    // The caption of a data page's tab ("Principal", "Válidos", "Inválidos").
+    static QString nomePagina(int pagina);
+    // The pages holding data that no file has as it is (edited, pasted, results of a run).
+    QList<int> paginasNaoSalvas() const;
+    // A load, a paste or a save is under way (they let window messages run).
+    bool ocupado() const { return m_ocupado > 0; }
 
     enum class Carga { Ok, Falhou, Cancelada };
     // Appends the lines of a file as rows of the current grid. `delimitador` null: the first
-    // line decides (tab, then ";", then ","). Reports a missing or blank file itself.
+    // line decides (tab, then ";", then ","). A field that opens with a double quote runs to its
+    // closing quote, delimiters and line breaks included, with "" for a quote (RFC 4180); lines
+    // without quotes are split at every delimiter. Reports a missing or blank file itself.
     Carga abrirCSVTurbo(const QString &caminho, QChar delimitador = {});
     // Opens chosen files onto the main page, one after the other, and tidies the list as a
     // load does (association, blank first rows, titles). False when cancelled.
     bool abrirArquivos(const QStringList &caminhos);
     // Appends the lines of a text as rows of the current grid (";" first, then tab, then ",").
     void colarCheck(const QString &texto);
-    // Writes the list of the current page as quoted CSV (UTF-8 with a mark, CR LF) through a
-    // temporary file. False when cancelled or when it cannot be written (reported, naming the
-    // file); the file on disk, the association and the edit flag then stay as they were.
+    // Writes the list of the current page in the page's format through a temporary file: a
+    // cell holding the delimiter, a double quote or a line break goes between quotes, its
+    // quotes doubled, as does any cell the loader would otherwise read back differently. False
+    // when cancelled or when it cannot be written (reported, naming the file); the file on
+    // disk, the association and the edit flag then stay as they were.
     bool salvarComo(const QString &caminho);
     // Empties a grid (keeping its titles unless `removerColunas`), clears the active page's
     // file association; returns 1.
@@ -81,4 +99,8 @@ public:
 
 private:
     int m_pagina = Principal;
+    FormatoLista m_formatos[3];
+    // The format of the file the last load read.
+    FormatoLista m_formatoLido;
+    int m_ocupado = 0;
 };

@@ -228,9 +228,17 @@ int acrescentarLinhaResultado(ListGrid &grid)
 
 void copiarLinhaGrid(int linhaOrigem, const ListGrid &origem, ListGrid &destino)
 {
+    // Column by column, by position: two columns whose titles differ only in letter case each
+    // keep their own.
+    for (int c = destino.colCount(); c < origem.colCount(); ++c)
+        destino.appendColumn(100);
+    for (int c = 0; c < origem.colCount(); ++c) {
+        if (destino.title(c) != origem.title(c))
+            destino.setCell(0, c, origem.title(c));
+    }
     const int linha = acrescentarLinhaResultado(destino);
     for (int c = 0; c < origem.colCount(); ++c)
-        setCelulaPorTitulo(destino, linha, origem.cell(linhaOrigem, c), origem.title(c));
+        destino.setCell(linha, c, origem.cell(linhaOrigem, c));
 }
 
 void gridAddInvalido(ListGrid &grid, const QString &email, const QString &motivo)

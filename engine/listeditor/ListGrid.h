@@ -96,7 +96,8 @@ void setCelulaPorTitulo(ListGrid &grid, int linha, const QString &valor, const Q
 // The row a result is written to: a fresh grid's blank row 1 is filled first, then rows are
 // appended. Returns the (last) row to write.
 int acrescentarLinhaResultado(ListGrid &grid);
-// Appends row `linhaOrigem` of `origem` to `destino`, matching columns by title.
+// Appends row `linhaOrigem` of `origem` to `destino`, column by column in the same places; the
+// titles of `origem` go over those columns of `destino`.
 void copiarLinhaGrid(int linhaOrigem, const ListGrid &origem, ListGrid &destino);
 // Appends an address and its reason under the columns "E-mail" and "Erro".
 void gridAddInvalido(ListGrid &grid, const QString &email, const QString &motivo);

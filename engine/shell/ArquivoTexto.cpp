@@ -1,11 +1,13 @@
 #include "ArquivoTexto.h"
 
 #include "Erro.h"
+#include "LeitorLinhas.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 QStringList separarLinhas(const QString &texto)
 {
@@ -38,25 +40,64 @@ QString lerTexto(const QString &caminho, Codificacao *codificacao)
                                .arg(caminho, f.errorString()));
 
     Codificacao lida = Codificacao::Ansi;
-    QString texto;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        lida = Codificacao::Utf8;
-        texto = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        lida = Codificacao::Utf16LE;
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        texto = d.decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        lida = Codificacao::Utf16BE;
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        texto = d.decode(bytes.mid(2));
-    } else {
-        QStringDecoder d("windows-1252");
-        texto = d.decode(bytes);
+    qsizetype marca = 0;
+    for (const Codificacao c : {Codificacao::Utf8, Codificacao::Utf16LE, Codificacao::Utf16BE}) {
+        if (bytes.startsWith(marcaDe(c))) {
+            lida = c;
+            marca = marcaDe(c).size();
+            break;
+        }
     }
+    // Plain ASCII reads alike either way; it stays Ansi, as the program has always written it.
+    if (marca == 0 &&
+        std::any_of(bytes.cbegin(), bytes.cend(), [](char b) { return uchar(b) >= 0x80; }) &&
+        pareceUtf8(bytes, false))
+        lida = Codificacao::Utf8SemMarca;
+    QStringDecoder d = lida == Codificacao::Ansi      ? QStringDecoder("windows-1252")
+                       : lida == Codificacao::Utf16LE ? QStringDecoder(QStringDecoder::Utf16LE)
+                       : lida == Codificacao::Utf16BE ? QStringDecoder(QStringDecoder::Utf16BE)
+                                                      : QStringDecoder(QStringDecoder::Utf8);
+    QString texto = d.decode(QByteArrayView(bytes).sliced(marca));
     if (codificacao)
         *codificacao = lida;
     return texto;
+}
+
+QByteArray marcaDe(Codificacao codificacao)
+{
+    switch (codificacao) {
+    case Codificacao::Utf8: return QByteArrayLiteral("\xEF\xBB\xBF");
+    case Codificacao::Utf16LE: return QByteArrayLiteral("\xFF\xFE");
+    case Codificacao::Utf16BE: return QByteArrayLiteral("\xFE\xFF");
+    case Codificacao::Ansi:
+    case Codificacao::Utf8SemMarca: break;
+    }
+    return {};
+}
+
+QStringEncoder codificadorDe(Codificacao codificacao)
+{
+    switch (codificacao) {
+    case Codificacao::Ansi: return QStringEncoder("windows-1252");
+    case Codificacao::Utf16LE: return QStringEncoder(QStringEncoder::Utf16LE);
+    case Codificacao::Utf16BE: return QStringEncoder(QStringEncoder::Utf16BE);
+    case Codificacao::Utf8:
+    case Codificacao::Utf8SemMarca: break;
+    }
+    return QStringEncoder(QStringEncoder::Utf8);
+}
+
+bool cabeEmAnsi(QStringView texto)
+{
+    // Windows-1252 holds ASCII and U+00A0 to U+00FF as they are: only other characters need
+    // the encoder, which is slow to make.
+    if (std::all_of(texto.begin(), texto.end(), [](QChar c) {
+            return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+        }))
+        return true;
+    QStringEncoder e = codificadorDe(Codificacao::Ansi);
+    (void)QByteArray(e.encode(texto));
+    return !e.hasError();
 }
 
 TextoLido lerArquivoTexto(const QString &caminho)
@@ -72,28 +113,10 @@ void gravarArquivoTexto(const QString &caminho, const QStringList &linhas,
     QString texto;
     for (const QString &l : linhas)
         texto += l + QStringLiteral("\r\n");
-
-    QByteArray bytes;
-    if (codificacao == Codificacao::Ansi) {
-        QStringEncoder e("windows-1252");
-        bytes = e.encode(texto);
-        if (e.hasError())
-            codificacao = Codificacao::Utf8;
-    }
-    switch (codificacao) {
-    case Codificacao::Ansi: break;
-    case Codificacao::Utf8: bytes = "\xEF\xBB\xBF" + texto.toUtf8(); break;
-    case Codificacao::Utf16LE: {
-        QStringEncoder e(QStringEncoder::Utf16LE);
-        bytes = QByteArray("\xFF\xFE", 2) + QByteArray(e.encode(texto));
-        break;
-    }
-    case Codificacao::Utf16BE: {
-        QStringEncoder e(QStringEncoder::Utf16BE);
-        bytes = QByteArray("\xFE\xFF", 2) + QByteArray(e.encode(texto));
-        break;
-    }
-    }
+    if (codificacao == Codificacao::Ansi && !cabeEmAnsi(texto))
+        codificacao = Codificacao::Utf8;
+    QStringEncoder e = codificadorDe(codificacao);
+    const QByteArray bytes = marcaDe(codificacao) + QByteArray(e.encode(texto));
 
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())

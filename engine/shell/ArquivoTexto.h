@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 
-// Text files the program reads and writes line by line (filter lists, configuration files).
-// A byte-order mark names the encoding; without one the file is Windows-1252, the code page
-// of our users' machines. A file is written back in the encoding it was read in.
-enum class Codificacao { Ansi, Utf8, Utf16LE, Utf16BE };
+// Text files the program reads and writes (lists, filter lists, configuration files). A
+// byte-order mark names the encoding; without one, text that is valid UTF-8 and not plain
+// ASCII is UTF-8, and anything else is Windows-1252, the code page of our users' machines (as
+// the bulk reader decides). A file is written back in the encoding it was read in.
+enum class Codificacao { Ansi, Utf8, Utf16LE, Utf16BE, Utf8SemMarca };
 
 struct TextoLido {
     QStringList linhas;
@@ -17,6 +20,12 @@ struct TextoLido {
 QString lerTexto(const QString &caminho, Codificacao *codificacao = nullptr);
 // Splits a text at CR LF, LF or CR; a final line break makes no empty last line.
 QStringList separarLinhas(const QString &texto);
+
+// The byte-order mark a file in that encoding begins with (none for Ansi and Utf8SemMarca).
+QByteArray marcaDe(Codificacao codificacao);
+QStringEncoder codificadorDe(Codificacao codificacao);
+// Whether Windows-1252 has every character of the text.
+bool cabeEmAnsi(QStringView texto);
 
 // Reads the lines of a file (CR LF, LF or CR endings; no empty last line for a final break).
 // Throws ErroTarvimel, naming the file, when it cannot be read.

@@ -60,6 +60,34 @@ QString mensagemValidacaoEmAndamento()
                           "validação antes de fechar esta janela.");
 }
 
+QString mensagemSolturaDuranteCarga()
+{
+    return QStringLiteral("Há uma lista sendo carregada ou salva. Aguarde o término antes de "
+                          "soltar outros arquivos.");
+}
+
+QString mensagemSolturaDuranteValidacao()
+{
+    return QStringLiteral("Há uma validação em andamento. Aguarde o término antes de soltar "
+                          "outros arquivos.");
+}
+
+QString perguntaFecharSemSalvar(const QList<int> &paginas)
+{
+    QStringList nomes;
+    for (const int p : paginas)
+        nomes << u'"' + EditorLista::nomePagina(p) + u'"';
+    QString abas = nomes.value(0);
+    if (nomes.size() > 1)
+        abas = nomes.first(nomes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+               nomes.last();
+    return (nomes.size() > 1 ? QStringLiteral("Os dados das abas ")
+                             : QStringLiteral("Os dados da aba ")) +
+           abas +
+           QStringLiteral(" não foram salvos. Caso você feche sem salvar, eles serão perdidos. "
+                          "Deseja fechar assim mesmo?");
+}
+
 QList<ItemTutorial> itensTutoriais()
 {
     return {
@@ -139,9 +167,18 @@ bool ehPlanilha(const QString &caminho)
 
 ResultadoSoltura soltarArquivos(const QStringList &caminhos, bool paginaMassa, EditorLista &editor,
                                 const std::function<void(const QString &)> &enfileirar,
-                                const std::function<EditorLista::Carga(const QString &)> &carregar)
+                                const std::function<EditorLista::Carga(const QString &)> &carregar,
+                                bool validando)
 {
     ResultadoSoltura r;
+    // A load or a run lets window messages run, and a drop is one: taken now, its rows would
+    // go into the list being loaded or validated.
+    if (editor.ocupado() || validando) {
+        r.recusado = true;
+        exibirAviso(editor.ocupado() ? mensagemSolturaDuranteCarga()
+                                     : mensagemSolturaDuranteValidacao());
+        return r;
+    }
     ListGrid &g = editor.gGrid();
     const int pagina = editor.paginaDe(g);
     // Rows already there are not in the file: only an empty page may take the file's name.
@@ -179,8 +216,8 @@ ResultadoSoltura soltarArquivos(const QStringList &caminhos, bool paginaMassa, E
     // for them as for any drop.
     EditorLista::NomearColunasVazias(g);
     if (r.arquivos.size() == 1 && paginaVazia && r.carregou && !r.cancelado) {
-        editor.setArquivo(pagina, r.arquivos.first());
-        editor.setEditou(pagina, false);
+        // A drop never takes the first line as titles.
+        editor.associarArquivoCarregado(pagina, r.arquivos.first(), false);
     } else if (r.carregou) {
         editor.setArquivo(pagina, {});
         editor.setEditou(pagina, true);

@@ -31,6 +31,12 @@ QString mensagemPlanilha();
 // from under it.
 QString mensagemValidacaoEmAndamento();
 
+// A drop while a list is being loaded or saved, or while a run is going, is refused with these.
+QString mensagemSolturaDuranteCarga();
+QString mensagemSolturaDuranteValidacao();
+// Closing the workspace with data no file holds: the question names those pages.
+QString perguntaFecharSemSalvar(const QList<int> &paginas);
+
 // The items of the "Tutoriais / documentação" menu: caption and the installation setting
 // (group "web") that holds its address. A separator is an item without caption.
 struct ItemTutorial {
@@ -69,18 +75,21 @@ struct ResultadoSoltura {
     bool planilha = false;  // a spreadsheet stopped the drop (its message was shown)
     bool carregou = false;  // rows were added to the list editor
     bool cancelado = false; // the user cancelled a load
+    bool recusado = false;  // a load or a run was under way (its message was shown)
 };
 
-// Drops files on the workspace. Missing files and folders are skipped; the first spreadsheet
-// shows its message and ends the drop. On the bulk page each file goes to `enfileirar`
-// (listed again if it already is); elsewhere each is loaded into the editor's current grid
-// with `carregar` and the page is tidied: empty columns named, its file recorded when a
-// single file filled an empty page without one (else marked edited), blank first rows
+// Drops files on the workspace. While the editor is busy (loading, saving) or a run is going
+// (`validando`), the drop is refused with a message. Missing files and folders are skipped; the
+// first spreadsheet shows its message and ends the drop. On the bulk page each file goes to
+// `enfileirar` (listed again if it already is); elsewhere each is loaded into the editor's
+// current grid with `carregar` and the page is tidied: empty columns named, its file recorded
+// when a single file filled an empty page without one (else marked edited), blank first rows
 // removed.
 ResultadoSoltura
 soltarArquivos(const QStringList &caminhos, bool paginaMassa, EditorLista &editor,
                const std::function<void(const QString &)> &enfileirar,
-               const std::function<EditorLista::Carga(const QString &)> &carregar = {});
+               const std::function<EditorLista::Carga(const QString &)> &carregar = {},
+               bool validando = false);
 
 // "Manutenção no banco de dados": compacts the database under the progress window, which is
 // closed also when it fails. Throws ErroTarvimel.

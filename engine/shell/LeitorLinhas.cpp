@@ -19,13 +19,19 @@ qsizetype semSequenciaCortada(const char *b, qsizetype n)
     return n;
 }
 
-// Valid UTF-8, allowing the block to end inside a character.
-bool pareceUtf8(const QByteArray &b)
+} // namespace
+
+bool pareceUtf8(const QByteArray &b, bool cortado)
 {
-    QStringDecoder d(QStringDecoder::Utf8);
-    (void)d.decode(QByteArrayView(b).first(semSequenciaCortada(b.constData(), b.size())));
+    // Stateless: a character cut at the very end is an error, not a wait for more bytes.
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const qsizetype fim = cortado ? semSequenciaCortada(b.constData(), b.size()) : b.size();
+    // The decoder works only when its result becomes a string.
+    (void)QString(d.decode(QByteArrayView(b).first(fim)));
     return !d.hasError();
 }
+
+namespace {
 
 // UTF-16 without a mark still shows itself: text in it has a zero in every other byte.
 LeitorLinhas::Modo modoUtf16(const QByteArray &b, bool &eh)

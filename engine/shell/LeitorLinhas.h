@@ -10,6 +10,10 @@
 
 class QIODevice;
 
+// Whether the bytes are valid UTF-8. `cortado`: they are the first block of a longer text, so a
+// character cut at their end still counts as valid.
+bool pareceUtf8(const QByteArray &b, bool cortado = true);
+
 // Reads text line by line without holding more than a block of it, from a file or from any
 // device (standard input). The encoding is told by a byte-order mark; without one, the first
 // block decides: UTF-16 when it is full of zero bytes in alternate places, UTF-8 when it is
@@ -60,7 +64,8 @@ private:
     qsizetype m_pos = 0;
     bool m_fim = false;
     bool m_continua = false;
-    QStringDecoder m_utf8{QStringDecoder::Utf8};
+    // Stateless: a line ending inside a character is not UTF-8 (a Windows-1252 "José").
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QStringDecoder m_ansi{"windows-1252"};
     QStringDecoder m_utf16;
     QString m_texto; // UTF-16 text: decoded text not yet handed out

@@ -80,6 +80,9 @@ void ValidacaoGrid::executarLinhas(ListGrid &principal, ListGrid &validos, ListG
                                    bool &cancelada)
 {
     m_chain.contadores.zerar();
+    // Addresses of an earlier run are no repeats of this one.
+    m_chain.gProcessados().limpar();
+    alterouPrincipal = false;
 
     colEmail = colunaEmails(principal);
     if (colEmail < 0 && escolherColuna)
@@ -119,8 +122,11 @@ void ValidacaoGrid::executarLinhas(ListGrid &principal, ListGrid &validos, ListG
             if (aoAvancar)
                 aoAvancar();
             m_chain.contadores.incrementar(Contador::Processados);
-            if (colEmail >= 0)
+            if (colEmail >= 0) {
+                const QString antes = principal.cell(linha, colEmail);
                 m_chain.validarLinhaGrid(principal, linha, colEmail, validos, invalidos);
+                alterouPrincipal = alterouPrincipal || principal.cell(linha, colEmail) != antes;
+            }
         } catch (const ErroBancoDanificado &) {
             throw; // ends the run with its message
         } catch (...) {

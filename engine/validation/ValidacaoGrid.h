@@ -46,8 +46,8 @@ public:
     // After "Processamento finalizado": the window shows the results.
     std::function<void()> aoTerminar;
 
-    // Runs over the rows; the counters are reset first, the duplicate memory is kept.
-    // Returns false when the run was cancelled.
+    // Runs over the rows; the counters and the duplicate memory start empty. Returns false when
+    // the run was cancelled.
     bool executar(ListGrid &principal, ListGrid &validos, ListGrid &invalidos);
 
     // Honoured at the next row.
@@ -59,6 +59,8 @@ public:
     bool gRodou = false;
     // The column the last run used (-1: none was found).
     int colEmail = -1;
+    // The last run rewrote addresses of the main grid (normalised them).
+    bool alterouPrincipal = false;
 
 private:
     void executarLinhas(ListGrid &principal, ListGrid &validos, ListGrid &invalidos,

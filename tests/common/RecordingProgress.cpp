@@ -36,6 +36,8 @@ void RecordingProgress::stepProgress(const QString &aLegenda1, const QString &aL
     }
     if (m_cancelarEm > 0 && passos == m_cancelarEm)
         gCancelou = true;
+    if (aoPassar)
+        aoPassar();
 }
 
 void RecordingProgress::setLegenda(int linha, const QString &texto)

@@ -3,6 +3,7 @@
 #include "shell/Progresso.h"
 
 #include <QStringList>
+#include <functional>
 
 // A progress for tests: records the calls and can set the cancel flag at a chosen step.
 // Installed while it lives.
@@ -13,6 +14,8 @@ public:
 
     // Sets gCancelou during the n-th stepProgress (counting from 1); 0 never.
     void cancelarNoPasso(qint64 n) { m_cancelarEm = n; }
+    // Runs at every stepProgress, where the program's progress window lets window messages run.
+    std::function<void()> aoPassar;
 
     void setProgress(const QString &aOperacao, qint64 aValorMax, const QString &aLegenda1,
                      const QString &aLegenda2, const QString &aLegenda3) override;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +19,20 @@ QList<QStringList> linhasDeDados(const ListGrid &g)
         QStringList l;
         for (int c = 0; c < g.colCount(); ++c)
             l << g.cell(i, c);
+        r << l;
+    }
+    return r;
+}
+
+// The cells of a grid, titles included; a single blank reads as empty, as the loader gives an
+// empty field as a single blank.
+QList<QStringList> celulas(const ListGrid &g)
+{
+    QList<QStringList> r;
+    for (int i = 0; i < g.rowCount(); ++i) {
+        QStringList l;
+        for (int c = 0; c < g.colCount(); ++c)
+            l << (g.cell(i, c) == QLatin1String(" ") ? QString() : g.cell(i, c));
         r << l;
     }
     return r;
@@ -38,6 +53,14 @@ private slots:
     void colarEmBrancoLimpaAssociacao();
     void abrirUmEDepoisOutro();
     void gravador();
+    void abrirESalvarDevolveOsBytes_data();
+    void abrirESalvarDevolveOsBytes();
+    void salvarEAbrirDevolveAsCelulas_data();
+    void salvarEAbrirDevolveAsCelulas();
+    void caracteresForaDoAnsiVaoEmUtf8();
+    void paginasNaoSalvas();
+    void idaEVoltaAleatoria();
+    void ocupadoDuranteCargaESalvamento();
     void gravacaoQueFalhaPreservaTudo();
     void novaListaETitulos();
     void criarColunaSeNaoExistir();
@@ -72,7 +95,28 @@ void TstEditorLista::carregador_data()
     QTest::newRow("campo vazio vira um branco") << QByteArray("a;;c\n") << L{{QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("c")}};
     QTest::newRow("branco depois do delimitador some") << QByteArray("a; b\n") << L{{QStringLiteral("a"), QStringLiteral("b")}};
     QTest::newRow("campos a mais caem") << QByteArray("a;b\nc;d;e\n") << L{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}};
-    QTest::newRow("aspas nao protegem") << QByteArray("\"x;y\";z\n") << L{{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}};
+    QTest::newRow("aspas protegem o delimitador")
+        << QByteArray("\"Silva, Ana\",\"SP\"\n")
+        << L{{QStringLiteral("Silva, Ana"), QStringLiteral("SP")}};
+    QTest::newRow("delimitador entre aspas nao conta")
+        << QByteArray("\"x;y\",z\n") << L{{QStringLiteral("x;y"), QStringLiteral("z")}};
+    QTest::newRow("aspas dobradas")
+        << QByteArray("a;\"diz \"\"oi\"\"\";c\n")
+        << L{{QStringLiteral("a"), QStringLiteral("diz \"oi\""), QStringLiteral("c")}};
+    QTest::newRow("quebra entre aspas")
+        << QByteArray("a;\"um\r\ndois\";c\r\nd;e;f\r\n")
+        << L{{QStringLiteral("a"), QStringLiteral("um\r\ndois"), QStringLiteral("c")},
+             {QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")}};
+    QTest::newRow("aspas no meio somem")
+        << QByteArray("Jo\"ao;x\n") << L{{QStringLiteral("Joao"), QStringLiteral("x")}};
+    QTest::newRow("aspas que nao fecham") << QByteArray("\"Joao;x\nbia;y\n")
+                                          << L{{QStringLiteral("Joao"), QStringLiteral("x")},
+                                               {QStringLiteral("bia"), QStringLiteral("y")}};
+    QTest::newRow("texto depois das aspas")
+        << QByteArray("\"Silva\" Ana;x;y\n")
+        << L{{QStringLiteral("Silva Ana"), QStringLiteral("x"), QStringLiteral("y")}};
+    QTest::newRow("utf-8 sem marca")
+        << QByteArray("Jo\xC3\xA3o;x\n") << L{{QStringLiteral("João"), QStringLiteral("x")}};
     QTest::newRow("linha em branco no meio") << QByteArray("a;b\n\nc;d\n") << L{{QStringLiteral("a"), QStringLiteral("b")}, {QString(), QString()}, {QStringLiteral("c"), QStringLiteral("d")}};
     QTest::newRow("utf-8 com marca") << QByteArray("\xEF\xBB\xBFJos\xC3\xA9;x\n") << L{{QStringLiteral("José"), QStringLiteral("x")}};
     QTest::newRow("windows-1252") << QByteArray("Jos\xE9;x\n") << L{{QStringLiteral("José"), QStringLiteral("x")}};
@@ -179,9 +223,213 @@ void TstEditorLista::gravador()
     g.setRow(1, {QStringLiteral("ana@x.com"), QString(), QStringLiteral("diz \"oi\"")});
     const QString destino = m_home.filePath(QStringLiteral("saida.csv"));
     QVERIFY(ed.salvarComo(destino));
-    QCOMPARE(lerBytes(destino), QByteArray("\xEF\xBB\xBF\"email\",\"nome\",\"obs\"\r\n\"ana@x.com\",,\"diz \"oi\"\"\r\n"));
+    QCOMPARE(
+        lerBytes(destino),
+        QByteArray(
+            "\xEF\xBB\xBF\"email\",\"nome\",\"obs\"\r\n\"ana@x.com\",,\"diz \"\"oi\"\"\"\r\n"));
     QCOMPARE(ed.arquivoDaPagina(0), destino);
     QVERIFY(ed.estaSalvo(0));
+}
+
+void TstEditorLista::abrirESalvarDevolveOsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("utf-8 sem marca, LF")
+        << QByteArray("nome;email\nJo\xC3\xA3o;joao@uol.com.br\nConcei\xC3\xA7\xC3\xA3o;\n");
+    QTest::newRow("sem linha de titulos")
+        << QByteArray("Jo\xC3\xA3o;joao@uol.com.br\r\nMaria;maria@x.com\r\n");
+    QTest::newRow("uma coluna sem titulo") << QByteArray("ana@x.com\nbia@y.com\n");
+    QTest::newRow("utf-8 com marca")
+        << QByteArray("\xEF\xBB\xBFnome,email\r\nJo\xC3\xA3o,joao@x.com\r\n");
+    QTest::newRow("windows-1252") << QByteArray("nome;email\r\nJos\xE9 \x80;jose@x.com\r\n");
+    QTest::newRow("utf-16") << QByteArray("\xFF\xFEn\0;\0e\0\r\0\n\0\xE3\0;\0x\0@\0y\0\r\0\n\0",
+                                          26);
+    QTest::newRow("tab, sem quebra no fim") << QByteArray("nome\temail\nAna\tana@x.com");
+    QTest::newRow("tudo entre aspas") << QByteArray(
+        "\xEF\xBB\xBF\"email\",\"nome\"\r\n\"ana@x.com\",\r\n\"bia@y.com\",\"Bia\"\r\n");
+    QTest::newRow("aspas onde precisa")
+        << QByteArray("nome,obs\n\"Silva, Ana\",\"diz \"\"oi\"\"\"\nBia,\"um\ndois\"\n");
+}
+
+void TstEditorLista::abrirESalvarDevolveOsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    EditorLista ed;
+    const QString caminho = escrever(QStringLiteral("lista.csv"), bytes);
+    QVERIFY(ed.abrirArquivos({caminho}));
+    QVERIFY(ed.estaSalvo(EditorLista::Principal));
+    QVERIFY(ed.salvarComo(caminho));
+    QCOMPARE(lerBytes(caminho), bytes);
+    QVERIFY(msgs.registros().isEmpty());
+}
+
+void TstEditorLista::salvarEAbrirDevolveAsCelulas_data()
+{
+    QTest::addColumn<QByteArray>("origem"); // the file the list came from; empty: none
+    QTest::addColumn<int>("colunas");
+    QTest::newRow("lista nova") << QByteArray() << 3;
+    QTest::newRow("lista nova, uma coluna") << QByteArray() << 1;
+    QTest::newRow("ponto e virgula, utf-8") << QByteArray("a;b;c\nJo\xC3\xA3o;x;y\n") << 3;
+    QTest::newRow("ponto e virgula, uma coluna") << QByteArray("a;b;c\nJo\xC3\xA3o;x;y\n") << 1;
+    QTest::newRow("virgula, windows-1252") << QByteArray("a,b,c\r\nJos\xE9,x,y\r\n") << 3;
+    QTest::newRow("tab") << QByteArray("a\tb\tc\nx\ty\tz\n") << 3;
+    QTest::newRow("tudo entre aspas") << QByteArray("\"a\";\"b\";\"c\"\n") << 3;
+}
+
+void TstEditorLista::salvarEAbrirDevolveAsCelulas()
+{
+    QFETCH(QByteArray, origem);
+    QFETCH(int, colunas);
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    EditorLista ed;
+    if (!origem.isEmpty())
+        QVERIFY(ed.abrirArquivos({escrever(QStringLiteral("origem.csv"), origem)}));
+    const QStringList dificeis{QStringLiteral("Silva, Ana"),
+                               QStringLiteral("diz \"oi\""),
+                               QStringLiteral("\""),
+                               QStringLiteral("duas\nlinhas"),
+                               QStringLiteral("cr\r\nlf"),
+                               QStringLiteral(" branco antes"),
+                               QStringLiteral("branco depois "),
+                               QStringLiteral("a;b"),
+                               QStringLiteral("tab\tno meio"),
+                               QStringLiteral("\ttab antes"),
+                               QStringLiteral("João € ção"),
+                               QStringLiteral("日本"),
+                               QStringLiteral("simples"),
+                               QStringLiteral(" "),
+                               QString()};
+    ListGrid &g = ed.gridMain;
+    g.clear();
+    g.setColCount(colunas);
+    g.setRow(0, QStringList{QStringLiteral("nome, completo"), QStringLiteral("e;mail"),
+                            QStringLiteral("obs")}
+                    .mid(0, colunas));
+    g.setRow(1, QStringList(colunas, QStringLiteral("ana@x.com")));
+    for (const QString &d : dificeis)
+        g.appendRow(QStringList(colunas, d));
+    // A blank last row must not be lost.
+    g.appendRow({});
+    const QList<QStringList> antes = celulas(g);
+
+    const QString destino = m_home.filePath(QStringLiteral("destino.csv"));
+    QVERIFY(ed.salvarComo(destino));
+    EditorLista outro;
+    QVERIFY(outro.abrirArquivos({destino}));
+    QCOMPARE(celulas(outro.gridMain), antes);
+    QVERIFY(msgs.registros().isEmpty());
+}
+
+void TstEditorLista::caracteresForaDoAnsiVaoEmUtf8()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    EditorLista ed;
+    const QString caminho =
+        escrever(QStringLiteral("ansi.csv"), "nome;email\r\nJos\xE9;jose@x.com\r\n");
+    QVERIFY(ed.abrirArquivos({caminho}));
+    ed.gridMain.setCell(1, 0, QStringLiteral("José 日本"));
+    QVERIFY(ed.salvarComo(caminho));
+    QCOMPARE(lerBytes(caminho),
+             QByteArray(
+                 "\xEF\xBB\xBFnome;email\r\nJos\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC;jose@x.com\r\n"));
+    QCOMPARE(ed.formatoDaPagina(EditorLista::Principal).codificacao, Codificacao::Utf8);
+}
+
+void TstEditorLista::idaEVoltaAleatoria()
+{
+    // Random files of awkward characters, and random grids in every kind of file: what is saved
+    // opens as the same cells, and saved again unchanged it is the same bytes.
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QString alfabeto = QStringLiteral("aé@ \t;,\"\r\nx\x01\uFEFF日") + QChar(0);
+    QRandomGenerator aleatorio(2026);
+    auto texto = [&](int maximo) {
+        QString t;
+        for (int n = int(aleatorio.bounded(maximo)); n > 0; --n)
+            t += alfabeto[aleatorio.bounded(int(alfabeto.size()))];
+        return t;
+    };
+    const QList<QByteArray> origens{{},
+                                    QByteArray("a;b\nJo\xC3\xA3o;x\n"),
+                                    QByteArray("a,b\r\nJos\xE9,x\r\n"),
+                                    QByteArray("a\tb\nx\ty\n"),
+                                    QByteArray("\"a\";\"b\"\n")};
+    const QString destino = m_home.filePath(QStringLiteral("destino.csv"));
+    for (int i = 0; i < 400; ++i) {
+        EditorLista ed;
+        if (i % 2 == 0) {
+            const QString t = QStringLiteral("x") + texto(40);
+            const QByteArray bytes = i % 3 == 0   ? "\xEF\xBB\xBF" + t.toUtf8()
+                                     : i % 3 == 1 ? t.toUtf8()
+                                                  : t.toLatin1();
+            msgs.limpar();
+            QVERIFY(ed.abrirArquivos({escrever(QStringLiteral("origem.csv"), bytes)}));
+        } else {
+            const QByteArray origem = origens[(i / 2) % origens.size()];
+            if (!origem.isEmpty())
+                QVERIFY(ed.abrirArquivos({escrever(QStringLiteral("origem.csv"), origem)}));
+            ListGrid &g = ed.gridMain;
+            g.clear();
+            g.setColCount(1 + int(aleatorio.bounded(3)));
+            g.setRowCount(2 + int(aleatorio.bounded(5)));
+            for (int r = 0; r < g.rowCount(); ++r) {
+                for (int c = 0; c < g.colCount(); ++c)
+                    g.setCell(r, c, texto(7));
+            }
+            // Titles as a loaded list has them: row 1 holds an address, the titles none.
+            for (int c = 0; c < g.colCount(); ++c) {
+                g.setCell(0, c, QString(u'T' + g.cell(0, c)).remove(u'@'));
+                g.setCell(1, c, g.cell(1, c) + u'@');
+            }
+        }
+        const QList<QStringList> antes = celulas(ed.gridMain);
+        QVERIFY(ed.salvarComo(destino));
+        const QByteArray salvo = lerBytes(destino);
+        EditorLista outro;
+        QVERIFY(outro.abrirArquivos({destino}));
+        QCOMPARE(celulas(outro.gridMain), antes);
+        QVERIFY(outro.salvarComo(destino));
+        QCOMPARE(lerBytes(destino), salvo);
+    }
+    QVERIFY(msgs.registros().isEmpty());
+}
+
+void TstEditorLista::paginasNaoSalvas()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    EditorLista ed;
+    // Empty pages hold nothing to lose.
+    QVERIFY(ed.paginasNaoSalvas().isEmpty());
+    const QString caminho = escrever(QStringLiteral("a.csv"), "email\r\nana@x.com\r\n");
+    QVERIFY(ed.abrirArquivos({caminho}));
+    QVERIFY(ed.paginasNaoSalvas().isEmpty());
+    ed.setEditou(EditorLista::Principal, true);
+    gridAddInvalido(ed.gridInvalidos, QStringLiteral("x@"), QStringLiteral("Erro de sintaxe"));
+    QCOMPARE(ed.paginasNaoSalvas(), (QList<int>{EditorLista::Principal, EditorLista::Invalidos}));
+    ed.setPaginaAtiva(EditorLista::Invalidos);
+    QVERIFY(ed.salvarComo(m_home.filePath(QStringLiteral("inv.csv"))));
+    QCOMPARE(ed.paginasNaoSalvas(), QList<int>{EditorLista::Principal});
+    QCOMPARE(EditorLista::nomePagina(EditorLista::Validos), QStringLiteral("Válidos"));
+}
+
+void TstEditorLista::ocupadoDuranteCargaESalvamento()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    EditorLista ed;
+    QList<bool> vistos;
+    p.aoPassar = [&] { vistos << ed.ocupado(); };
+    QVERIFY(!ed.ocupado());
+    QVERIFY(ed.abrirArquivos({escrever(QStringLiteral("a.csv"), "ana@x.com\n")}));
+    ed.colarCheck(QStringLiteral("bia@y.com"));
+    QVERIFY(ed.salvarComo(m_home.filePath(QStringLiteral("b.csv"))));
+    QCOMPARE(vistos, (QList<bool>{true, true, true}));
+    QVERIFY(!ed.ocupado());
 }
 
 void TstEditorLista::gravacaoQueFalhaPreservaTudo()

@@ -1,3 +1,4 @@
+#include "ArquivosTeste.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "listeditor/EditorLista.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace EspacoTrabalho;
 
@@ -47,6 +49,10 @@ private slots:
     void soltarSobreListaExistente();
     void soltarNaPaginaDeMassa();
     void soltarArquivoVazio();
+    void soltarRecusadoDuranteCargaOuValidacao();
+    void soltarESalvarDevolveOsBytes();
+    void perguntaFecharSemSalvar_data();
+    void perguntaFecharSemSalvar();
     void manutencao();
     void informacoes_data();
     void informacoes();
@@ -369,6 +375,84 @@ void TstEspacoTrabalho::soltarArquivoVazio()
     QCOMPARE(msgs.textos(MsgErro), QStringList{QStringLiteral("O arquivo vazio.csv está vazio")});
     QVERIFY(e.arquivoDaPagina(EditorLista::Principal).isEmpty());
     QCOMPARE(e.editouDaPagina(EditorLista::Principal), QStringLiteral("0"));
+}
+
+void TstEspacoTrabalho::soltarRecusadoDuranteCargaOuValidacao()
+{
+    ScriptedMessages msgs;
+    RecordingProgress progresso;
+    const QString um = escrever(QStringLiteral("um.csv"), "ana@exemplo.com.br\n");
+    const QString dois = escrever(QStringLiteral("dois.csv"), "bia@exemplo.com.br\n");
+    EditorLista e;
+    // A second drop arrives while the first file loads (window messages run at its steps).
+    std::optional<ResultadoSoltura> segunda;
+    progresso.aoPassar = [&] {
+        if (!segunda)
+            segunda = soltarArquivos({dois}, false, e, {});
+    };
+    const ResultadoSoltura primeira = soltarArquivos({um}, false, e, {});
+    QVERIFY(segunda && segunda->recusado && !segunda->carregou);
+    QCOMPARE(msgs.textos(MsgAviso), QStringList{mensagemSolturaDuranteCarga()});
+    // Only the first file is in the list, which is that file's, unedited.
+    QVERIFY(primeira.carregou);
+    QCOMPARE(coluna(e.gridMain, 0), QStringList{QStringLiteral("ana@exemplo.com.br")});
+    QCOMPARE(e.arquivoDaPagina(EditorLista::Principal), um);
+    QCOMPARE(e.editouDaPagina(EditorLista::Principal), QStringLiteral("0"));
+
+    // During a run, on either page.
+    progresso.aoPassar = {};
+    msgs.limpar();
+    QStringList fila;
+    for (const bool massa : {false, true}) {
+        const ResultadoSoltura r = soltarArquivos(
+            {dois}, massa, e, [&](const QString &c) { fila << c; }, {}, true);
+        QVERIFY(r.recusado);
+    }
+    QVERIFY(fila.isEmpty());
+    QCOMPARE(coluna(e.gridMain, 0), QStringList{QStringLiteral("ana@exemplo.com.br")});
+    QCOMPARE(msgs.textos(MsgAviso),
+             (QStringList{mensagemSolturaDuranteValidacao(), mensagemSolturaDuranteValidacao()}));
+}
+
+void TstEspacoTrabalho::soltarESalvarDevolveOsBytes()
+{
+    // A dropped file keeps its first line as data: saved unchanged, it is the same file again.
+    ScriptedMessages msgs;
+    RecordingProgress progresso;
+    const QByteArray bytes("email;nome\nana@exemplo.com.br;Jo\xC3\xA3o\n");
+    const QString caminho = escrever(QStringLiteral("lista.csv"), bytes);
+    EditorLista e;
+    QVERIFY(soltarArquivos({caminho}, false, e, {}).carregou);
+    QCOMPARE(e.gridMain.row(1), (QStringList{QStringLiteral("email"), QStringLiteral("nome")}));
+    QVERIFY(e.salvarComo(caminho));
+    QCOMPARE(lerBytes(caminho), bytes);
+    // Renamed, a title is the list's own and is written.
+    e.gridMain.setCell(0, 1, QStringLiteral("cidade"));
+    QVERIFY(e.salvarComo(caminho));
+    QVERIFY(lerBytes(caminho).startsWith("emails;cidade\nemail;nome\n"));
+}
+
+void TstEspacoTrabalho::perguntaFecharSemSalvar_data()
+{
+    QTest::addColumn<QList<int>>("paginas");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("uma") << QList<int>{EditorLista::Principal}
+                         << QStringLiteral("Os dados da aba \"Principal\" não foram salvos. Caso "
+                                           "você feche sem salvar, eles serão perdidos. Deseja "
+                                           "fechar assim mesmo?");
+    QTest::newRow("tres") << QList<int>{EditorLista::Principal, EditorLista::Validos,
+                                        EditorLista::Invalidos}
+                          << QStringLiteral("Os dados das abas \"Principal\", \"Válidos\" e "
+                                            "\"Inválidos\" não foram salvos. Caso você feche sem "
+                                            "salvar, eles serão perdidos. Deseja fechar assim "
+                                            "mesmo?");
+}
+
+void TstEspacoTrabalho::perguntaFecharSemSalvar()
+{
+    QFETCH(QList<int>, paginas);
+    QFETCH(QString, texto);
+    QCOMPARE(EspacoTrabalho::perguntaFecharSemSalvar(paginas), texto);
 }
 
 void TstEspacoTrabalho::manutencao()

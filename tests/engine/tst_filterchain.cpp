@@ -89,7 +89,7 @@ private slots:
     void memoriaEsgotadaNoUnico();
     void memoriaEsgotadaNaGrade();
     void linhaDaGrade();
-    void gradeCopiaColunasPorTitulo();
+    void gradeCopiaColunasPorPosicao();
     void desligarPorNome();
 };
 
@@ -442,31 +442,27 @@ void TstFilterChain::linhaDaGrade()
     QCOMPARE(chain.contadores.valor(Contador::TotalFinal), 2);
 }
 
-void TstFilterChain::gradeCopiaColunasPorTitulo()
+void TstFilterChain::gradeCopiaColunasPorPosicao()
 {
-    // A valid grid that already has some of the titles, in another order and case.
+    // Titles that differ only in letter case are two columns, each kept in its place.
     ListGrid principal, validos, invalidos;
     principal.setColCount(3);
-    principal.setCell(0, 0, QStringLiteral("Nome"));
-    principal.setCell(0, 1, QStringLiteral("EMAIL"));
-    principal.setCell(0, 2, QStringLiteral("Cidade"));
-    principal.setCell(1, 0, QStringLiteral("Ana"));
-    principal.setCell(1, 1, QStringLiteral("ana@ex.com"));
-    principal.setCell(1, 2, QStringLiteral("Recife"));
-    validos.setColCount(2);
-    validos.setCell(0, 0, QStringLiteral("email"));
-    validos.setCell(0, 1, QStringLiteral("nome"));
-    validos.setCell(1, 0, QStringLiteral("antigo@ex.com"));
+    principal.setRow(0, {QStringLiteral("Nome"), QStringLiteral("EMAIL"), QStringLiteral("NOME")});
+    principal.setRow(
+        1, {QStringLiteral("Ana"), QStringLiteral("ana@ex.com"), QStringLiteral("Silva")});
+    principal.appendRow(
+        {QStringLiteral("Bia"), QStringLiteral("bia@ex.com"), QStringLiteral("Souza")});
 
     FilterChain chain;
     QCOMPARE(chain.validarLinhaGrid(principal, 1, 1, validos, invalidos).tipo, ResultadoLinha::Valido);
+    QCOMPARE(chain.validarLinhaGrid(principal, 2, 1, validos, invalidos).tipo,
+             ResultadoLinha::Valido);
     QCOMPARE(validos.rowCount(), 3);
     QCOMPARE(validos.colCount(), 3);
-    QCOMPARE(validos.cell(2, 0), QStringLiteral("ana@ex.com"));
-    QCOMPARE(validos.cell(2, 1), QStringLiteral("Ana"));
-    QCOMPARE(validos.title(2), QStringLiteral("Cidade"));
+    QCOMPARE(validos.row(0), principal.row(0));
+    QCOMPARE(validos.row(1), principal.row(1));
+    QCOMPARE(validos.row(2), principal.row(2));
     QCOMPARE(validos.colWidth(2), 100);
-    QCOMPARE(validos.cell(2, 2), QStringLiteral("Recife"));
 }
 
 void TstFilterChain::desligarPorNome()

@@ -53,7 +53,8 @@ private slots:
     void listaDe120Linhas();
     void cancelarParaNaProximaLinha();
     void cancelarDepoisDaUltimaLinhaNaoParaAProxima();
-    void segundaExecucaoReportaRepetidos();
+    void segundaExecucaoComecaSemMemoria();
+    void colunasDeMesmoTituloFicamSeparadas();
     void semColunaPerguntaEDepoisAvisa_data();
     void semColunaPerguntaEDepoisAvisa();
     void erroNaLinhaPulaSoEla();
@@ -242,22 +243,40 @@ void TstValidacaoGrid::cancelarDepoisDaUltimaLinhaNaoParaAProxima()
              QStringList{QStringLiteral("Processamento finalizado")});
 }
 
-void TstValidacaoGrid::segundaExecucaoReportaRepetidos()
+void TstValidacaoGrid::segundaExecucaoComecaSemMemoria()
 {
     lista(m_principal, 30);
+    const Esperado e = esperadoDe(30);
     ValidacaoGrid v(m_chain);
     QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
-    const int validos = m_validos.rowCount();
-    const int invalidos = m_invalidos.rowCount();
+    // The addresses were written with capitals and blanks: the list changed.
+    QVERIFY(v.alterouPrincipal);
 
-    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
-    // The counters started again; the duplicate memory did not.
+    ListGrid validos2, invalidos2;
+    QVERIFY(v.executar(m_principal, validos2, invalidos2));
+    // Nothing of the first run counts as a repeat in the second.
     QCOMPARE(m_chain.contadores.valor(Contador::Processados), 30);
-    QCOMPARE(m_chain.contadores.valor(Contador::Repetidos), 30);
-    QCOMPARE(m_chain.contadores.valor(Contador::TotalInvalidos), 30);
-    QCOMPARE(m_chain.contadores.valor(Contador::TotalFinal), 0);
-    QCOMPARE(m_validos.rowCount(), validos);
-    QCOMPARE(m_invalidos.rowCount(), invalidos);
+    QCOMPARE(m_chain.contadores.valor(Contador::Repetidos), e.repetidos);
+    QCOMPARE(m_chain.contadores.valor(Contador::TotalFinal), e.validos);
+    QCOMPARE(validos2.rowCount(), m_validos.rowCount());
+    QCOMPARE(invalidos2.rowCount(), m_invalidos.rowCount());
+    // Already normalised, the list was left as it was.
+    QVERIFY(!v.alterouPrincipal);
+}
+
+void TstValidacaoGrid::colunasDeMesmoTituloFicamSeparadas()
+{
+    preencher(
+        m_principal, {QStringLiteral("Nome"), QStringLiteral("email"), QStringLiteral("NOME")},
+        {{QStringLiteral("Ana"), QStringLiteral("ana@exemplo.com.br"), QStringLiteral("Silva")},
+         {QStringLiteral("Bia"), QStringLiteral("bia@@exemplo.com.br"), QStringLiteral("Souza")}});
+    ValidacaoGrid v(m_chain);
+    QVERIFY(v.executar(m_principal, m_validos, m_invalidos));
+    QCOMPARE(m_validos.row(0), m_principal.row(0));
+    QCOMPARE(m_validos.row(1), m_principal.row(1));
+    QCOMPARE(m_validos.rowCount(), 2);
+    QCOMPARE(m_invalidos.row(1), (QStringList{QStringLiteral("bia@@exemplo.com.br"),
+                                              QStringLiteral("Erro de sintaxe")}));
 }
 
 void TstValidacaoGrid::semColunaPerguntaEDepoisAvisa_data()

@@ -614,7 +614,10 @@ void TstLista::salvarComo()
     QTest::mouseClick(m_frm->btnSalvarComo, Qt::LeftButton);
     QCOMPARE(QDir(pasta).absolutePath(), QDir(m_dados).absolutePath());
     const QString destino = QDir(m_dados).filePath(arquivo);
-    QCOMPARE(lerBytes(destino), QByteArray("\xEF\xBB\xBF\"email\",\"nome\",\"obs\"\r\n\"ana@x.com\",,\"diz \"oi\"\"\r\n"));
+    QCOMPARE(
+        lerBytes(destino),
+        QByteArray(
+            "\xEF\xBB\xBF\"email\",\"nome\",\"obs\"\r\n\"ana@x.com\",,\"diz \"\"oi\"\"\"\r\n"));
     QCOMPARE(QDir(m_dados).entryList(QDir::Files), QStringList{arquivo});
     QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Sim"));
     QCOMPARE(QDir(m_frm->lbArquivo->text().mid(9)).absolutePath(), QDir(destino).absolutePath());
@@ -653,14 +656,15 @@ void TstLista::salvarNoArquivoAssociado()
     digitar(v, QStringLiteral("bia@y.com"));
     // F2 saves, also straight from a cell being edited.
     QTest::keyClick(editorDe(v), Qt::Key_F2);
-    QCOMPARE(lerBytes(a), QByteArray("\xEF\xBB\xBF\"email\"\r\n\"bia@y.com\"\r\n"));
+    // Written as the file was: no mark, no quotes, CR LF.
+    QCOMPARE(lerBytes(a), QByteArray("email\r\nbia@y.com\r\n"));
     QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Sim"));
     QVERIFY(m_msgs->registros().isEmpty());
 
     // The menu entry does the same.
     main().setCell(1, 0, QStringLiteral("caio@z.com"));
     m_frm->pmSalvarExportar->findChild<QAction *>(QStringLiteral("miSalvar"))->trigger();
-    QCOMPARE(lerBytes(a), QByteArray("\xEF\xBB\xBF\"email\"\r\n\"caio@z.com\"\r\n"));
+    QCOMPARE(lerBytes(a), QByteArray("email\r\ncaio@z.com\r\n"));
 }
 
 void TstLista::salvarQueFalhaMantemTudo()

@@ -43,6 +43,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <memory>
+#include <utility>
 
 using namespace EspacoTrabalho;
 
@@ -147,6 +148,9 @@ private slots:
     void validacaoEmMassa();
     void validacaoEmMassaDiscoCheio();
     void fecharDuranteAValidacao();
+    void fecharComListasNaoSalvas_data();
+    void fecharComListasNaoSalvas();
+    void soltarDuranteCargaOuValidacao();
     void abrirPeloLauncherEVoltar();
 
 private:
@@ -756,11 +760,99 @@ void TstPrincipal::fecharDuranteAValidacao()
     QCOMPARE(m_frm->formDestinatarios->editor().gridValidos.cell(1, 0),
              QStringLiteral("x@comx.test"));
     QCOMPARE(m_frm->frmTarvimel()->rotulo(Contador::Processados)->text(), QStringLiteral("2"));
-    // After the run both close.
+    // After the run both close (the result set by hand is not kept).
     m_frm->frmTarvimel()->close();
     QVERIFY(!m_frm->frmTarvimel()->isVisible());
+    m_msgs->responder(mrYes);
     m_frm->close();
     QTRY_VERIFY(!m_frm);
+}
+
+void TstPrincipal::fecharComListasNaoSalvas_data()
+{
+    QTest::addColumn<bool>("pelaBarra"); // the title bar's close box rather than "Fechar"
+    QTest::newRow("Fechar") << false;
+    QTest::newRow("barra de titulo") << true;
+}
+
+void TstPrincipal::fecharComListasNaoSalvas()
+{
+    QFETCH(bool, pelaBarra);
+    const QString lista =
+        escrever(QStringLiteral("dados/lista.csv"), "ana@comx.test\nbia@comx.test\n");
+    criar();
+    auto fechar = [&] {
+        if (pelaBarra)
+            m_frm->close();
+        else
+            m_frm->btnFechar->click();
+    };
+    soltar(m_frm, {lista});
+    EditorLista &editor = m_frm->formDestinatarios->editor();
+    gridAddInvalido(editor.gridInvalidos, QStringLiteral("x@"), QStringLiteral("Erro de sintaxe"));
+    // A list as its file has it is no loss; results of no file are.
+    m_msgs->responder(mrNo);
+    fechar();
+    QCOMPARE(m_msgs->textos(MsgPergunta),
+             QStringList{perguntaFecharSemSalvar({EditorLista::Invalidos})});
+    QVERIFY(m_frm && m_frm->isVisible());
+
+    editor.gridMain.setCell(1, 0, QStringLiteral("caio@comx.test"));
+    editor.setEditou(EditorLista::Principal, true);
+    m_msgs->limpar();
+    m_msgs->responder(mrNo);
+    fechar();
+    QCOMPARE(m_msgs->textos(MsgPergunta), QStringList{perguntaFecharSemSalvar(
+                                              {EditorLista::Principal, EditorLista::Invalidos})});
+    QVERIFY(m_frm && m_frm->isVisible());
+    QCOMPARE(editor.gridMain.cell(1, 0), QStringLiteral("caio@comx.test"));
+
+    m_msgs->limpar();
+    m_msgs->responder(mrYes);
+    fechar();
+    QCOMPARE(m_msgs->textos(MsgPergunta).size(), 1);
+    QTRY_VERIFY(!m_frm);
+}
+
+void TstPrincipal::soltarDuranteCargaOuValidacao()
+{
+    const QString um = escrever(QStringLiteral("dados/um.csv"), "ana@comx.test\nbia@comx.test\n");
+    const QString dois = escrever(QStringLiteral("dados/dois.csv"), "caio@comx.test\n");
+    criar();
+    carregarListas();
+    m_frm->frmTarvimel()->chain().chaves.testeMx = false;
+    EditorLista &editor = m_frm->formDestinatarios->editor();
+    {
+        // The second file is dropped while the first one loads.
+        RecordingProgress progresso;
+        bool soltou = false;
+        progresso.aoPassar = [&] {
+            if (!std::exchange(soltou, true))
+                soltar(m_frm, {dois});
+        };
+        soltar(m_frm, {um});
+        QVERIFY(soltou);
+    }
+    QCOMPARE(m_msgs->textos(MsgAviso), QStringList{mensagemSolturaDuranteCarga()});
+    QCOMPARE(coluna(editor.gridMain, 0),
+             (QStringList{QStringLiteral("ana@comx.test"), QStringLiteral("bia@comx.test")}));
+    QCOMPARE(editor.arquivoDaPagina(EditorLista::Principal), um);
+    QCOMPARE(m_frm->formDestinatarios->lbSalvo->text(), QStringLiteral("Sim"));
+
+    // And while the list is being validated.
+    m_msgs->limpar();
+    m_frm->btnValidarEmails->click();
+    bool soltou = false;
+    instalarBomba([&] {
+        if (m_frm->frmTarvimel()->rodando() && !std::exchange(soltou, true))
+            soltar(m_frm, {dois});
+        QCoreApplication::processEvents();
+    });
+    m_frm->frmTarvimel()->btnValidar->click();
+    QVERIFY(soltou);
+    QCOMPARE(m_msgs->textos(MsgAviso), QStringList{mensagemSolturaDuranteValidacao()});
+    QCOMPARE(editor.gridMain.rowCount(), 3);
+    QCOMPARE(editor.gridValidos.rowCount(), 3);
 }
 
 void TstPrincipal::abrirPeloLauncherEVoltar()

@@ -7,6 +7,7 @@
 #include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
 #include "shell/ArquivoTexto.h"
+#include "shell/EspacoTrabalho.h"
 #include "shell/Util.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/CLNegHttp.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -52,7 +54,9 @@ private slots:
     void editores();
     void validarLista120();
     void cancelarNaoDepoisSim();
-    void segundaExecucaoRepete();
+    void segundaExecucaoComecaDoZero();
+    void execucaoQueReescreveMarcaAListaEditada_data();
+    void execucaoQueReescreveMarcaAListaEditada();
     void dicaAoFechar_data();
     void dicaAoFechar();
     void dicaFiltroLento();
@@ -487,34 +491,80 @@ void TstTarvimel::cancelarNaoDepoisSim()
     // The next run is not cancelled by what went before.
     bomba({});
     m_msgs->limpar();
+    m_msgs->responder(mrYes);
     QTest::mouseClick(m_janela->btnValidar, Qt::LeftButton);
     QCOMPARE(rotulo(Contador::Processados)->text(), n(120));
     QCOMPARE(m_msgs->textos(MsgInformacao),
              QStringList{QStringLiteral("Processamento finalizado")});
 }
 
-void TstTarvimel::segundaExecucaoRepete()
+void TstTarvimel::segundaExecucaoComecaDoZero()
 {
     criar();
     m_janela->listas().carregarTodas();
     lista(m_lista->editor().gridMain, 40);
+    const Esperado e = esperadoDe(40);
     m_janela->ckbTesteMX->setChecked(false);
     m_janela->show();
     QTest::mouseClick(m_janela->btnValidar, Qt::LeftButton);
-    const int validos = m_lista->editor().gridValidos.rowCount();
+    const EditorLista &ed = m_lista->editor();
+    QCOMPARE(ed.gridValidos.rowCount(), e.validos + 1);
+
+    // The results are there: a new run asks before it replaces them; No keeps them.
+    m_msgs->limpar();
+    m_msgs->responder(mrNo);
+    QTest::mouseClick(m_janela->btnValidar, Qt::LeftButton);
+    QCOMPARE(m_msgs->textos(MsgPergunta), QStringList{EspacoTrabalho::perguntaNovaValidacao()});
+    QVERIFY(m_msgs->textos(MsgInformacao).isEmpty());
+    QCOMPARE(ed.gridValidos.rowCount(), e.validos + 1);
+
+    // Yes: the second run counts as the first did, nothing taken for a repeat of it.
+    m_msgs->responder(mrYes);
     QTest::mouseClick(m_janela->btnValidar, Qt::LeftButton);
     QCOMPARE(rotulo(Contador::Processados)->text(), n(40));
-    QCOMPARE(rotulo(Contador::Repetidos)->text(), n(40));
-    QCOMPARE(rotulo(Contador::TotalInvalidos)->text(), n(40));
-    QCOMPARE(rotulo(Contador::TotalFinal)->text(), n(0));
-    QCOMPARE(m_lista->editor().gridValidos.rowCount(), validos);
+    QCOMPARE(rotulo(Contador::Repetidos)->text(), n(e.repetidos));
+    QCOMPARE(rotulo(Contador::TotalFinal)->text(), n(e.validos));
+    QCOMPARE(ed.gridValidos.rowCount(), e.validos + 1);
+    QCOMPARE(ed.gridInvalidos.rowCount(), e.sintaxe + 1);
 
-    // Closed and shown again, the window forgets what it saw.
+    // Closed and shown again, likewise.
     m_janela->btnCancelar->click();
     QVERIFY(!m_janela->isVisible());
     m_janela->show();
+    m_msgs->responder(mrYes);
     QTest::mouseClick(m_janela->btnValidar, Qt::LeftButton);
-    QCOMPARE(rotulo(Contador::Repetidos)->text(), n(esperadoDe(40).repetidos));
+    QCOMPARE(rotulo(Contador::Repetidos)->text(), n(e.repetidos));
+}
+
+void TstTarvimel::execucaoQueReescreveMarcaAListaEditada_data()
+{
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QString>("salvo");
+    QTest::newRow("enderecos reescritos")
+        << QByteArray("email\n Ana@Comx.Test \nbia@comx.test\n") << QStringLiteral("Não");
+    QTest::newRow("enderecos ja normais")
+        << QByteArray("email\nana@comx.test\nbia@comx.test\n") << QStringLiteral("Sim");
+}
+
+void TstTarvimel::execucaoQueReescreveMarcaAListaEditada()
+{
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QString, salvo);
+    criar();
+    m_janela->listas().carregarTodas();
+    m_janela->ckbTesteMX->setChecked(false);
+    const QString caminho = QDir(m_pasta->path()).filePath(QStringLiteral("lista.csv"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(arquivo) == arquivo.size());
+    f.close();
+    EditorLista &ed = m_lista->editor();
+    QVERIFY(ed.abrirArquivos({caminho}));
+    QVERIFY(ed.estaSalvo(EditorLista::Principal));
+    m_janela->show();
+    QTest::mouseClick(m_janela->btnValidar, Qt::LeftButton);
+    QCOMPARE(ed.gridMain.cell(1, 0), QStringLiteral("ana@comx.test"));
+    m_lista->pgcDados->setCurrentIndex(EditorLista::Principal);
+    QCOMPARE(m_lista->lbSalvo->text(), salvo);
 }
 
 void TstTarvimel::dicaAoFechar_data()

@@ -342,8 +342,6 @@ TfrmLista::TfrmLista(QWidget *parent) : QWidget(parent)
     // Data pages.
     pgcDados = new QTabWidget(this);
     pgcDados->setObjectName(QStringLiteral("pgcDados"));
-    const QStringList titulos{QStringLiteral("Principal"), QStringLiteral("Válidos"),
-                              QStringLiteral("Inválidos")};
     const QStringList nomesPaginas{QStringLiteral("tsPrincipal"), QStringLiteral("tsValidos"),
                                    QStringLiteral("tsInvalidos")};
     const QStringList nomesGrades{QStringLiteral("gridMain"), QStringLiteral("gridValidos"),
@@ -359,7 +357,7 @@ TfrmLista::TfrmLista(QWidget *parent) : QWidget(parent)
         grade->setParent(pagina);
         layout->addWidget(grade, 1);
         grades << grade;
-        pgcDados->addTab(pagina, titulos[p]);
+        pgcDados->addTab(pagina, EditorLista::nomePagina(p));
     }
     gridMain = grades[0];
     gridValidos = grades[1];

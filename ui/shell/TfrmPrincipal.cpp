@@ -472,6 +472,12 @@ void TfrmPrincipal::closeEvent(QCloseEvent *event)
         exibirAviso(mensagemValidacaoEmAndamento());
         return;
     }
+    // The lists go with the workspace.
+    const QList<int> naoSalvas = formDestinatarios->editor().paginasNaoSalvas();
+    if (!naoSalvas.isEmpty() && perguntar(perguntaFecharSemSalvar(naoSalvas)) != mrYes) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QMainWindow::closeEvent(event);
     if (m_launcher)
@@ -572,7 +578,7 @@ void TfrmPrincipal::soltarArquivos(const QStringList &caminhos)
     const bool massa = pgcMain->currentIndex() == PaginaMassa;
     const ResultadoSoltura r = EspacoTrabalho::soltarArquivos(
         caminhos, massa, lista.editor(), [this](const QString &c) { adicionarArquivoMassa(c); },
-        [&lista](const QString &c) { return lista.abrirCSVTurbo(c); });
+        [&lista](const QString &c) { return lista.abrirCSVTurbo(c); }, rodando());
     if (massa || !r.carregou)
         return;
     ListGrid &g = lista.gGrid();

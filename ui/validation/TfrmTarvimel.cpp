@@ -4,6 +4,7 @@
 #include "listeditor/TfrmGetColuna.h"
 #include "listeditor/TfrmLista.h"
 #include "shell/Ambiente.h"
+#include "shell/EspacoTrabalho.h"
 #include "shell/Mensagens.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/ServicoSync.h"
@@ -456,6 +457,15 @@ void TfrmTarvimel::executarValidacao()
     if (m_rodando)
         return;
     EditorLista &editor = m_lista.editor();
+    // A run starts afresh, its duplicate memory empty: the results of the last one would come
+    // out twice, so they go first, if the user agrees.
+    if (EspacoTrabalho::temResultados(editor.gridValidos) ||
+        EspacoTrabalho::temResultados(editor.gridInvalidos)) {
+        if (perguntar(EspacoTrabalho::perguntaNovaValidacao()) != mrYes)
+            return;
+        EspacoTrabalho::limparResultados(editor);
+        m_lista.showStatus(m_lista.gGrid());
+    }
     btnCancelar->setText(QStringLiteral("Cancelar"));
     m_rodando = true;
     btnValidar->setEnabled(false);
@@ -482,6 +492,9 @@ void TfrmTarvimel::executarValidacao()
 void TfrmTarvimel::mostrarResultados()
 {
     EditorLista &editor = m_lista.editor();
+    // Normalised addresses are no longer what the list's file holds.
+    if (m_validacao.alterouPrincipal)
+        editor.setEditou(EditorLista::Principal, true);
     m_lista.pgcDados->setCurrentIndex(EditorLista::Validos);
     m_lista.pgcDadosChangeCheck();
     m_lista.AutoSizeGrid(editor.gridValidos);
