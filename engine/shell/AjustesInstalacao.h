@@ -16,4 +16,7 @@ public:
     static QString chaveBanco();
 
     static QString caminhoArquivo();
+    // Tells the user which key of which group of the settings file to fill in, for the
+    // features that stay off while a setting is empty.
+    static QString comoPreencher(const QString &grupo, const QString &chave);
 };

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr qint64 kPasso = 100;
+constexpr int kEsquerdaProgresso = 100;
 
 const QString kCancelado = QStringLiteral(
     "O processamento foi cancelado por sua solicitação. Os dados processados até agora serão "
@@ -117,6 +118,8 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     r.arquivoInvalidos = nomeLivre(QDir(pasta), QStringLiteral("big_invalidos ") + stamp);
     Saida validos(r.arquivoValidos);
     Saida invalidos(r.arquivoInvalidos);
+    if (aoCriarArquivos)
+        aoCriarArquivos();
 
     m_chain.contadores.zerar();
     m_chain.contadores.definir(Contador::TotalOriginal, ContadoresValidacao::kIndefinido);
@@ -140,6 +143,8 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
         p.setProgress(QStringLiteral("Lendo arquivos..."), e.totalArquivos,
                       QStringLiteral("arquivo: ") + QFileInfo(caminho).fileName(), {}, {});
         p.setPosicao(e.indiceArquivo);
+        // Left of the screen: the validation window shows its counters at the right.
+        p.posicionarEsquerda(kEsquerdaProgresso);
         bombear();
 
         try {
@@ -211,6 +216,15 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
         exibirErro(erro.mensagem());
     }
     p.fechar();
-    abrirNoDesktop(pasta);
+    if (abrirPasta && !abrirNoDesktop(pasta))
+        exibirInfo(mensagemPastaNaoAberta(pasta, r));
     return r;
+}
+
+QString ValidacaoEmMassa::mensagemPastaNaoAberta(const QString &pasta, const ResultadoMassa &r)
+{
+    return QStringLiteral("Os resultados foram gravados na pasta \"%1\", que não pôde ser aberta "
+                          "no gerenciador de arquivos:\\n\\n%2\\n%3")
+        .arg(QDir::toNativeSeparators(pasta), QFileInfo(r.arquivoValidos).fileName(),
+             QFileInfo(r.arquivoInvalidos).fileName());
 }

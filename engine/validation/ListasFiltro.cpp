@@ -36,18 +36,30 @@ ListaFiltro &ListasFiltro::lista(QualLista qual)
 void ListasFiltro::carregar(QualLista qual)
 {
     lista(qual).carregarArquivo(caminho(qual));
+    m_carregada[std::size_t(qual)] = true;
     // Validation asks for the rules list before it starts: loaded one by one, as the
     // definitions screen does it, the lists exist from the rules on.
     if (qual == QualLista::Regras)
         m_carregadas = true;
 }
 
+namespace {
+constexpr QualLista kTodas[] = {QualLista::Regras, QualLista::Armadilhas, QualLista::Paises,
+                                QualLista::NomesRaros, QualLista::SitesIgnorados};
+} // namespace
+
 void ListasFiltro::carregarTodas()
 {
-    for (QualLista q : {QualLista::Regras, QualLista::Armadilhas, QualLista::Paises,
-                        QualLista::NomesRaros, QualLista::SitesIgnorados})
+    for (QualLista q : kTodas)
         carregar(q);
-    m_carregadas = true;
+}
+
+void ListasFiltro::carregarFaltantes()
+{
+    for (QualLista q : kTodas) {
+        if (!carregada(q))
+            carregar(q);
+    }
 }
 
 void ListasFiltro::ligar(FilterChain &chain) const

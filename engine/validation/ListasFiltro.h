@@ -2,6 +2,8 @@
 
 #include "ListaFiltro.h"
 
+#include <array>
+
 class FilterChain;
 
 enum class QualLista { Regras, Armadilhas, Paises, NomesRaros, SitesIgnorados };
@@ -23,7 +25,10 @@ public:
     // Loads one list from its file; a missing or unreadable file leaves it empty.
     void carregar(QualLista qual);
     void carregarTodas();
+    // Loads the lists not loaded yet (the definitions screen may have been closed halfway).
+    void carregarFaltantes();
     bool carregadas() const { return m_carregadas; }
+    bool carregada(QualLista qual) const { return m_carregada[std::size_t(qual)]; }
 
     // Points the chain at the lists (only once they are loaded).
     void ligar(FilterChain &chain) const;
@@ -33,4 +38,5 @@ public:
 
 private:
     bool m_carregadas = false;
+    std::array<bool, 5> m_carregada{};
 };

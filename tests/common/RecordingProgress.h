@@ -23,6 +23,7 @@ public:
     void setConcluido(const QString &legendaPrincipal) override;
     void zerarLegendas() override;
     void fechar() override;
+    void posicionarEsquerda(int e) override { esquerda = e; }
 
     QString operacao;
     qint64 maximo = 0;
@@ -33,6 +34,7 @@ public:
     QString legendas[3];
     QString concluido;
     bool fechado = false;
+    int esquerda = -1;
 
 private:
     qint64 m_cancelarEm = 0;

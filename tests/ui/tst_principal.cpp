@@ -2,6 +2,7 @@
 // the bulk page, with the real validation and definitions windows, our HTTP fixture as the
 // update server and collaboration service, and dnsmasq as the DNS server of the MX test.
 #include "../servers/ServidorHttpFixture.h"
+#include "Imagens.h"
 #include "JanelaModal.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
@@ -132,7 +133,7 @@ private slots:
     void configuracoes();
     void verificacaoInicial_data();
     void verificacaoInicial();
-    void validarAntesDasDefinicoes();
+    void validarNumaInstalacaoNova();
     void validarComResultados_data();
     void validarComResultados();
     void validarSemColunaEmails();
@@ -145,6 +146,8 @@ private slots:
     void validacaoEmMassa();
     void fecharDuranteAValidacao();
     void abrirPeloLauncherEVoltar();
+    void massaSemArquivosDeResultado();
+    void botoesPlanosMostramFoco();
 
 private:
     void criar();
@@ -195,7 +198,10 @@ void TstPrincipal::init()
                                    m_dns.endereco());
     instalarArquivosPadrao();
     m_abertos.clear();
-    instalarDesktop([this](const QString &alvo) { m_abertos << alvo; });
+    instalarDesktop([this](const QString &alvo) {
+        m_abertos << alvo;
+        return true;
+    });
     m_msgs = std::make_unique<ScriptedMessages>();
 }
 
@@ -272,7 +278,8 @@ void TstPrincipal::paginasEBarras()
     m_frm->resize(m_frm->width() + 120, m_frm->height());
     QTRY_COMPARE(m_frm->shpDestaque->geometry(), m_frm->btnValidarEmails->geometry());
     QTest::mouseClick(m_frm->btnValidarEmails, Qt::LeftButton);
-    QVERIFY(!m_msgs->registros().isEmpty()); // the click went through the highlight
+    QVERIFY(m_frm->frmTarvimel()->isVisible()); // the click went through the highlight
+    m_frm->frmTarvimel()->close();
 
     QVERIFY(m_frm->btnClassico->isChecked());
     m_frm->btnGrandes->click();
@@ -318,8 +325,14 @@ void TstPrincipal::tutoriaisELogo()
                 "Vídeo 2 - Recursos avançados, exportação e filtro de e-mails inexistentes")}));
     QCOMPARE(m_frm->pmTutoriais->font().pointSize(), 12);
     m_frm->pmTutoriais->actions().at(3)->trigger();
-    // An item whose address is not set opens nothing.
+    QVERIFY(m_msgs->registros().isEmpty());
+    // An item whose address is not set opens nothing and says which setting to fill in.
     m_frm->pmTutoriais->actions().at(0)->trigger();
+    QCOMPARE(m_msgs->textos(MsgAviso).size(), 1);
+    QVERIFY(m_msgs->textos(MsgAviso).first().startsWith(
+        QStringLiteral("Nenhum endereço foi configurado para \"Documentação (web)\"")));
+    QVERIFY(m_msgs->textos(MsgAviso).first().contains(
+        QStringLiteral("\"documentacao\" do grupo [web]")));
     QCOMPARE(m_frm->imgLogo->toolTip(), QStringLiteral("Visite o site do Tarvimel"));
     m_frm->imgLogo->click();
     QCOMPARE(m_abertos, (QStringList{QStringLiteral("https://videos.example/1"),
@@ -383,35 +396,42 @@ void TstPrincipal::verificacaoInicial()
     }
 }
 
-void TstPrincipal::validarAntesDasDefinicoes()
+void TstPrincipal::validarNumaInstalacaoNova()
 {
+    // A fresh installation: no definitions window has run and none is open. The first
+    // "Validar e-mails" opens the validation window with every list loaded.
     criar();
-    QVERIFY(!m_frm->frmTarvimel()->listasExistem());
+    TfrmTarvimel *validacao = m_frm->frmTarvimel();
+    QVERIFY(!validacao->listasExistem());
     m_frm->btnValidarEmails->click();
-    QCOMPARE(m_msgs->textos(MsgErro), QStringList{mensagemBancoNaoIniciado()});
-    QVERIFY(!m_frm->frmTarvimel()->isVisible());
-    const QList<TfrmDefinicoes *> definicoes = m_frm->janelasDefinicoes();
-    QCOMPARE(definicoes.size(), 1);
-    QVERIFY(definicoes.first()->isVisible());
-    QTRY_VERIFY(m_frm->frmTarvimel()->listasExistem());
+    QVERIFY(m_msgs->registros().isEmpty());
+    QVERIFY(validacao->isVisible());
+    QVERIFY(validacao->listas().carregada(QualLista::Armadilhas));
+    QVERIFY(validacao->listas().carregada(QualLista::SitesIgnorados));
+    QVERIFY(validacao->listas().gTraps.tamanho() > 0);
+    QVERIFY(m_frm->janelasDefinicoes().isEmpty());
 
-    // Now the validation window opens, and the definitions window goes.
-    m_msgs->limpar();
-    m_frm->btnValidarEmails->click();
-    QVERIFY(m_msgs->textos(MsgErro).isEmpty());
-    QVERIFY(m_frm->frmTarvimel()->isVisible());
-    QTRY_VERIFY(m_frm->janelasDefinicoes().isEmpty() ||
-                !m_frm->janelasDefinicoes().first()->isVisible());
-
-    // The bulk run asks for the lists the same way.
-    m_msgs->limpar();
+    // A definitions window closed after its first list: the others are loaded all the same.
     criar();
+    validacao = m_frm->frmTarvimel();
+    validacao->listas().carregar(QualLista::Regras);
+    QVERIFY(!validacao->listas().carregada(QualLista::Paises));
+    m_frm->btnValidarEmails->click();
+    QVERIFY(m_msgs->registros().isEmpty());
+    QVERIFY(validacao->listas().carregada(QualLista::Paises));
+
+    // The bulk run as well.
+    criar();
+    validacao = m_frm->frmTarvimel();
+    validacao->chain().chaves.testeMx = false;
+    RecordingProgress progresso;
     m_frm->btnGrandes->click();
-    m_frm->adicionarArquivoMassa(escrever(QStringLiteral("dados/a.txt"), "ana@comx.test\n"));
+    m_frm->adicionarArquivoMassa(escrever(QStringLiteral("entrada/a.txt"), "ana@comx.test\n"));
     m_frm->btnIniciarMassa->click();
-    QCOMPARE(m_msgs->textos(MsgErro), QStringList{mensagemBancoNaoIniciado()});
-    QCOMPARE(m_frm->janelasDefinicoes().size(), 1);
-    QVERIFY(!m_frm->frmTarvimel()->isVisible());
+    QVERIFY(m_msgs->textos(MsgErro).isEmpty());
+    QVERIFY(validacao->isVisible());
+    QCOMPARE(validacao->rotulo(Contador::Processados)->text(), QStringLiteral("1"));
+    QVERIFY(m_frm->janelasDefinicoes().isEmpty());
 }
 
 void TstPrincipal::validarComResultados_data()
@@ -750,6 +770,46 @@ void TstPrincipal::abrirPeloLauncherEVoltar()
     QVERIFY(launcher.espaco());
     QVERIFY(launcher.espaco() != nullptr && launcher.espaco()->isVisible());
     dtm.fecharBD();
+}
+
+void TstPrincipal::massaSemArquivosDeResultado()
+{
+    const QString um = escrever(QStringLiteral("entrada/um.txt"), "ana@comx.test\n");
+    criar();
+    carregarListas();
+    RecordingProgress progresso;
+    m_frm->btnGrandes->click();
+    m_frm->adicionarArquivoMassa(um);
+    // "dados" is a file: not even root can create the result files in it.
+    QVERIFY(QDir(m_home->filePath(QStringLiteral("dados"))).removeRecursively());
+    escrever(QStringLiteral("dados"), "x");
+    TfrmTarvimel *validacao = m_frm->frmTarvimel();
+    m_frm->btnIniciarMassa->click();
+    QCOMPARE(m_msgs->textos(MsgErro).size(), 1);
+    QVERIFY(m_msgs->textos(MsgErro).first().contains(QStringLiteral("big_validos")));
+    // The validation window is as before the run: closed, ready to start a run of its own.
+    QVERIFY(!validacao->isVisible());
+    QVERIFY(validacao->btnValidar->isEnabled());
+    QVERIFY(!validacao->ProgressBar1->isHidden());
+    QVERIFY(m_frm->btnIniciarMassa->isEnabled());
+    QVERIFY(progresso.operacao.isEmpty());
+    QVERIFY(m_abertos.isEmpty());
+}
+
+void TstPrincipal::botoesPlanosMostramFoco()
+{
+    criar();
+    m_frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frm));
+    m_frm->btnGrandes->click();
+    const QColor destaque = m_frm->palette().color(QPalette::Highlight);
+    for (QPushButton *b : {m_frm->imgLogo, m_frm->btnAjudaMassa}) {
+        QVERIFY(b->isFlat());
+        m_frm->lstFiles->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pixelsDaCor(b, destaque), 0);
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY2(pixelsDaCor(b, destaque) > b->width() + b->height(), qPrintable(b->objectName()));
+    }
 }
 
 QTEST_MAIN(TstPrincipal)
