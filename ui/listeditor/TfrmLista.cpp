@@ -2,6 +2,7 @@
 
 #include "listeditor/ListGridModel.h"
 #include "shell/Ambiente.h"
+#include "shell/Janelas.h"
 #include "shell/Mensagens.h"
 #include "shell/TfrmInput.h"
 #include "shell/Util.h"
@@ -454,10 +455,8 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
     grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
     grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grade->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The result grids are hidden during a run; the page keeps its layout meanwhile.
-    QSizePolicy politica = grade->sizePolicy();
-    politica.setRetainSizeWhenHidden(true);
-    grade->setSizePolicy(politica);
+    // The result grids are hidden during a run; the tool bar stays at the top of the page.
+    manterLugarQuandoOculto(grade);
 
     grade->aoPressionar = [this, grade](QKeyEvent *e) { return teclaNaGrade(grade, e); };
     grade->aoSoltar = [this, grade] { showStatus(gridDaView(grade)); };

@@ -24,6 +24,13 @@ void centralizarNaTela(QWidget *janela)
     janela->move(externo.topLeft());
 }
 
+void manterLugarQuandoOculto(QWidget *w)
+{
+    QSizePolicy politica = w->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(politica);
+}
+
 void mostrarFocoDosBotoesPlanos(QWidget *janela)
 {
     for (QPushButton *b : janela->findChildren<QPushButton *>()) {

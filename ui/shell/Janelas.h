@@ -8,6 +8,10 @@ class QWidget;
 // frame included, stays inside the screen's free area.
 void centralizarNaTela(QWidget *janela);
 
+// A widget that is hidden for a while (a grid filled unseen, a bar not needed) keeps its place,
+// so the rest of the window does not move or change size meanwhile.
+void manterLugarQuandoOculto(QWidget *w);
+
 // Flat buttons draw no frame, so the style shows no keyboard focus on them; this gives the
 // window's flat buttons a frame that appears when they have the focus.
 void mostrarFocoDosBotoesPlanos(QWidget *janela);

@@ -186,10 +186,8 @@ void TfrmTarvimel::montarTela()
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
-    // Hidden during a bulk run: its place stays, so the two buttons keep their size.
-    QSizePolicy politica = ProgressBar1->sizePolicy();
-    politica.setRetainSizeWhenHidden(true);
-    ProgressBar1->setSizePolicy(politica);
+    // Hidden during a bulk run: the two buttons keep their size.
+    manterLugarQuandoOculto(ProgressBar1);
     btnCancelar = new QPushButton(QStringLiteral("Fechar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     for (QPushButton *b : {btnValidar, btnCancelar})
