@@ -147,6 +147,7 @@ private slots:
     void fecharDuranteAValidacao();
     void abrirPeloLauncherEVoltar();
     void massaSemArquivosDeResultado();
+    void massaSemGerenciadorDeArquivos();
     void botoesPlanosMostramFoco();
 
 private:
@@ -794,6 +795,34 @@ void TstPrincipal::massaSemArquivosDeResultado()
     QVERIFY(m_frm->btnIniciarMassa->isEnabled());
     QVERIFY(progresso.operacao.isEmpty());
     QVERIFY(m_abertos.isEmpty());
+}
+
+void TstPrincipal::massaSemGerenciadorDeArquivos()
+{
+    instalarRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59)); });
+    const auto relogio = qScopeGuard([] { instalarRelogio({}); });
+    const QString um = escrever(QStringLiteral("entrada/um.txt"), "ana@comx.test\n");
+    criar();
+    carregarListas();
+    m_frm->frmTarvimel()->chain().chaves.testeMx = false;
+    RecordingProgress progresso;
+    // A desktop with no program for folders, as on many Linux machines.
+    instalarDesktop([this](const QString &alvo) {
+        m_abertos << alvo;
+        return false;
+    });
+    m_frm->btnGrandes->click();
+    m_frm->adicionarArquivoMassa(um);
+    m_frm->btnIniciarMassa->click();
+    const QString dados = m_home->filePath(QStringLiteral("dados"));
+    QCOMPARE(m_abertos, QStringList{dados});
+    // The user learns where the results are.
+    QCOMPARE(m_msgs->textos(MsgInformacao),
+             QStringList{QStringLiteral(
+                             "Os resultados foram gravados na pasta \"%1\", que não pôde ser "
+                             "aberta no gerenciador de arquivos:\\n\\nbig_validos 13-12-2026 "
+                             "23_59_59.txt\\nbig_invalidos 13-12-2026 23_59_59.txt")
+                             .arg(dados)});
 }
 
 void TstPrincipal::botoesPlanosMostramFoco()
