@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Shows the program without a desktop: builds it, starts it under Xvfb with a throw-away
-# program folder and TARVIMEL_DEMO (the workspace opens with the sample list of data/amostra
-# loaded and validated, MX test off), and saves one PNG per page of the workspace, each with
-# the validation window and its counters, plus the three side by side.
+# Shows the program without a desktop: builds it, starts it under Xvfb (1366x768, the screen of
+# a common laptop) with a throw-away program folder and TARVIMEL_DEMO, and saves one PNG per
+# scene (see app/Demonstracao.h): the launcher as it opens (without release notes: no update
+# server is configured), the three pages of the workspace with the sample list of data/amostra
+# validated (MX test off) and the validation window's counters, the "Válidos" and "Inválidos"
+# result pages, the consent window, and the validation window as the board of a running bulk
+# run; plus the three workspace pages side by side.
 #
 #   scripts/screenshot.sh [PASTA]      (default: build/screenshots)
 set -euo pipefail
@@ -39,7 +42,7 @@ limpar() {
 trap limpar EXIT
 
 # A display of our own; Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1800x940x24 -nolisten tcp 3>"$TMP/display" 2>"$TMP/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$TMP/display" 2>"$TMP/xvfb.log" &
 XVFB_PID=$!
 for _ in $(seq 100); do
   [ -s "$TMP/display" ] && break
@@ -49,15 +52,17 @@ done
 TELA=":$(head -n1 "$TMP/display")"
 
 mkdir -p "$SAIDA"
-nomes=(1-lista 2-grandes 3-configuracoes)
-for pagina in 0 1 2; do
-  home="$TMP/home$pagina"
+cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa)
+nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa)
+for i in "${!cenas[@]}"; do
+  cena="${cenas[$i]}"
+  home="$TMP/$cena"
   mkdir -p "$home/dados/config"
   cp data/amostra/local_regras.filter "$home/dados/config/local_regras.filter"
   cp data/amostra/lista-exemplo.txt "$home/dados/lista-exemplo.txt"
-  log="$TMP/tarvimel$pagina.log"
-  DISPLAY="$TELA" QT_QPA_PLATFORM=xcb TARVIMEL_HOME="$home" TARVIMEL_DEMO="$pagina" \
-    "$BUILD/app/tarvimel" >"$log" 2>"$TMP/tarvimel$pagina.err" &
+  log="$TMP/$cena.log"
+  DISPLAY="$TELA" QT_QPA_PLATFORM=xcb TARVIMEL_HOME="$home" TARVIMEL_DEMO="$cena" \
+    "$BUILD/app/tarvimel" >"$log" 2>"$TMP/$cena.err" &
   APP_PID=$!
   for _ in $(seq 600); do
     grep -q "demonstração pronta" "$log" 2>/dev/null && break
@@ -65,16 +70,16 @@ for pagina in 0 1 2; do
     sleep 0.1
   done
   if ! grep -q "demonstração pronta" "$log"; then
-    echo "screenshot: o programa não chegou ao ponto da foto" >&2
-    cat "$TMP/tarvimel$pagina.err" >&2
+    echo "screenshot: o programa não chegou ao ponto da foto ($cena)" >&2
+    cat "$TMP/$cena.err" >&2
     exit 1
   fi
   sleep 1 # the last paints
-  import -display "$TELA" -window root "$SAIDA/${nomes[$pagina]}.png"
+  import -display "$TELA" -window root "$SAIDA/${nomes[$i]}.png"
   kill "$APP_PID"
   wait "$APP_PID" 2>/dev/null || true
   APP_PID=""
-  echo "$SAIDA/${nomes[$pagina]}.png"
+  echo "$SAIDA/${nomes[$i]}.png"
 done
 
 /usr/bin/convert "$SAIDA/1-lista.png" "$SAIDA/2-grandes.png" "$SAIDA/3-configuracoes.png" \

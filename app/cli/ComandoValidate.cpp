@@ -112,6 +112,7 @@ int comandoValidate(const QStringList &args)
 
     TdtmExtrator extrator;
     ValidacaoEmMassa massa(motor.chain, extrator);
+    massa.abrirPasta = false; // the paths are printed
     BarraTerminal barra;
     if (isatty(STDERR_FILENO))
         massa.aoAvancar = [&barra](const EstadoMassa &e) { barra.mostrar(e); };

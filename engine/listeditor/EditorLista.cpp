@@ -372,6 +372,15 @@ void EditorLista::setColunaPrimeiraLinha(ListGrid &g, int linha)
     g.removeRow(linha);
 }
 
+bool EditorLista::renomearColuna(ListGrid &g, int coluna, const QString &resposta)
+{
+    const QString titulo = formatColumnName(resposta.simplified());
+    if (titulo.isEmpty() || coluna < 0 || coluna >= g.colCount())
+        return false;
+    g.setCell(0, coluna, titulo);
+    return true;
+}
+
 void EditorLista::NomearColunasVazias(ListGrid &g)
 {
     for (int c = 0; c < g.colCount(); ++c) {

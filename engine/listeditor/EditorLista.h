@@ -73,6 +73,10 @@ public:
     // file association; returns 1.
     int novaLista(ListGrid &grid, bool removerColunas);
 
+    // The user's answer to "Defina o nome desta coluna", normalised (formatColumnName, line
+    // breaks and runs of blanks as one blank), becomes the column's title; an empty answer
+    // changes nothing. The edit flag is not touched. True when renamed.
+    static bool renomearColuna(ListGrid &grid, int coluna, const QString &resposta);
     // Row `linha` becomes the title row (an empty cell becomes a single blank title).
     void setColunaPrimeiraLinha(ListGrid &grid, int linha = 1);
     // Titles "Coluna N" on the columns without a title.

@@ -47,6 +47,13 @@ QString AjustesInstalacao::caminhoArquivo()
     return caminhoPrograma(QStringLiteral("tarvimel.ini"));
 }
 
+QString AjustesInstalacao::comoPreencher(const QString &grupo, const QString &chave)
+{
+    return QStringLiteral("Preencha a chave \"%1\" do grupo [%2] no arquivo de configurações "
+                          "da instalação \"%3\".")
+        .arg(chave, grupo, caminhoArquivo());
+}
+
 QString AjustesInstalacao::valor(const QString &grupo, const QString &chave, const QString &padrao)
 {
     const QSettings s(caminhoArquivo(), QSettings::IniFormat);

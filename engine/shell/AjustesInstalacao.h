@@ -24,4 +24,7 @@ public:
     static constexpr int kMaxSimultaneasDns = 512;
 
     static QString caminhoArquivo();
+    // Tells the user which key of which group of the settings file to fill in, for the
+    // features that stay off while a setting is empty.
+    static QString comoPreencher(const QString &grupo, const QString &chave);
 };

@@ -7,7 +7,7 @@ namespace {
 QString g_pasta;
 std::function<void()> g_bomba;
 std::function<QDateTime()> g_relogio;
-std::function<void(const QString &)> g_desktop;
+std::function<bool(const QString &)> g_desktop;
 } // namespace
 
 QString pastaPrograma()
@@ -43,13 +43,12 @@ void instalarBomba(std::function<void()> bomba)
     g_bomba = std::move(bomba);
 }
 
-void abrirNoDesktop(const QString &caminhoOuEndereco)
+bool abrirNoDesktop(const QString &caminhoOuEndereco)
 {
-    if (g_desktop)
-        g_desktop(caminhoOuEndereco);
+    return g_desktop && g_desktop(caminhoOuEndereco);
 }
 
-void instalarDesktop(std::function<void(const QString &)> abridor)
+void instalarDesktop(std::function<bool(const QString &)> abridor)
 {
     g_desktop = std::move(abridor);
 }

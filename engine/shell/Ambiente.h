@@ -19,10 +19,10 @@ void definirPastaPrograma(const QString &pasta);
 void bombear();
 void instalarBomba(std::function<void()> bomba);
 
-// Opens a folder or a page with the desktop's own program; does nothing where no desktop was
-// installed (the command line).
-void abrirNoDesktop(const QString &caminhoOuEndereco);
-void instalarDesktop(std::function<void(const QString &)> abridor);
+// Opens a folder or a page with the desktop's own program. False when it could not be opened:
+// no desktop was installed (the command line) or the desktop has no program for it.
+bool abrirNoDesktop(const QString &caminhoOuEndereco);
+void instalarDesktop(std::function<bool(const QString &)> abridor);
 
 QDate hoje();
 QDateTime agora();

@@ -1,7 +1,5 @@
 #include "EspacoTrabalho.h"
 
-#include "AjustesInstalacao.h"
-#include "Erro.h"
 #include "Mensagens.h"
 #include "Progresso.h"
 #include "Util.h"
@@ -23,12 +21,6 @@ const QString kCheckDefinition = QStringLiteral("check_definition");
 QString titulo()
 {
     return QStringLiteral("Tarvimel - Build: %1").arg(kBuild);
-}
-
-QString mensagemBancoNaoIniciado()
-{
-    return QStringLiteral("O banco de dados ainda não foi iniciado. Ele será iniciado agora. "
-                          "Tente efetuar essa operação em seguida");
 }
 
 QString mensagemSemColunaEmails()
@@ -100,16 +92,6 @@ QList<ItemTutorial> itensTutoriais()
              "Vídeo 2 - Recursos avançados, exportação e filtro de e-mails inexistentes"),
          QStringLiteral("video2")},
     };
-}
-
-QString enderecoWeb(const QString &chave)
-{
-    try {
-        return AjustesInstalacao::valor(QStringLiteral("web"), chave).trimmed();
-    } catch (const ErroTarvimel &) {
-        // A link that cannot be read is a link that does nothing.
-        return {};
-    }
 }
 
 bool verificarDefinicoesAoAbrir(const TdtmPrincipal &dtm)

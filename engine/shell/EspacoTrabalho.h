@@ -23,7 +23,6 @@ inline constexpr int kAtrasoVerificacaoMs = 2000;
 // "Tarvimel - Build: 651".
 QString titulo();
 
-QString mensagemBancoNaoIniciado();
 QString mensagemSemColunaEmails();
 QString perguntaNovaValidacao();
 QString mensagemPlanilha();
@@ -44,8 +43,6 @@ struct ItemTutorial {
     QString chave;
 };
 QList<ItemTutorial> itensTutoriais();
-// The address of a setting of group "web"; empty when unset or unreadable.
-QString enderecoWeb(const QString &chave);
 
 // "check_definition" of config.txt: the online check at start-up runs only when it is "true".
 bool verificarDefinicoesAoAbrir(const TdtmPrincipal &dtm);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // The progress of a long loop. The program's progress window implements it; loops take
 // the installed one. Calling order: setProgress, then stepProgress at each step followed by
@@ -22,6 +23,9 @@ public:
     virtual void zerarLegendas() = 0;
     // Closes the progress window without a closing text.
     virtual void fechar() = 0;
+    // Moves the window to this distance from the left of the screen, out of the way of what
+    // the loop shows elsewhere; nothing to move by default.
+    virtual void posicionarEsquerda(int esquerda) { Q_UNUSED(esquerda) }
 
     // Set when the user confirmed cancelling; read and reset by the running loop.
     bool gCancelou = false;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr qint64 kPasso = 100;
+constexpr int kEsquerdaProgresso = 100;
 
 const QString kCancelado = QStringLiteral(
     "O processamento foi cancelado por sua solicitação. Os dados processados até agora serão "
@@ -212,6 +213,8 @@ private:
         p.setProgress(QStringLiteral("Lendo arquivos..."), e.totalArquivos,
                       QStringLiteral("arquivo: ") + QFileInfo(caminho).fileName(), {}, {});
         p.setPosicao(e.indiceArquivo);
+        // Left of the screen: the validation window shows its counters at the right.
+        p.posicionarEsquerda(kEsquerdaProgresso);
         bombear();
         try {
             LeitorLinhas leitor(caminho);
@@ -380,6 +383,8 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     r.arquivoInvalidos = nomeLivre(QDir(pasta), QStringLiteral("big_invalidos ") + stamp);
     Saida validos(r.arquivoValidos);
     Saida invalidos(r.arquivoInvalidos);
+    if (aoCriarArquivos)
+        aoCriarArquivos();
 
     // A run never finds the addresses of an earlier run "repeated" (the same file validated
     // again with the window still open).
@@ -421,6 +426,15 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     progresso().fechar();
     if (!r.erro.isEmpty())
         exibirErro(r.erro);
-    abrirNoDesktop(pasta);
+    if (abrirPasta && !abrirNoDesktop(pasta))
+        exibirInfo(mensagemPastaNaoAberta(pasta, r));
     return r;
+}
+
+QString ValidacaoEmMassa::mensagemPastaNaoAberta(const QString &pasta, const ResultadoMassa &r)
+{
+    return QStringLiteral("Os resultados foram gravados na pasta \"%1\", que não pôde ser aberta "
+                          "no gerenciador de arquivos:\\n\\n%2\\n%3")
+        .arg(QDir::toNativeSeparators(pasta), QFileInfo(r.arquivoValidos).fileName(),
+             QFileInfo(r.arquivoInvalidos).fileName());
 }

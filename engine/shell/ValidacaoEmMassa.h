@@ -58,6 +58,15 @@ public:
 
     // Called every 100 lines and at the end of each file.
     std::function<void(const EstadoMassa &)> aoAvancar;
+    // Called once both result files exist, before the first line is read: a run that cannot
+    // write its results changes nothing on the screen.
+    std::function<void()> aoCriarArquivos;
+    // At the end the result folder opens in the file manager; where it cannot, the user is
+    // told the folder and the two file names. The command line prints the paths instead.
+    bool abrirPasta = true;
+
+    // What the user reads when the result folder could not be opened.
+    static QString mensagemPastaNaoAberta(const QString &pasta, const ResultadoMassa &r);
 
     // The start time's stamp in the result names: "13-12-2026 23_59_59".
     static QString carimbo(const QDateTime &quando);

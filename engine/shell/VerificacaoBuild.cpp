@@ -4,6 +4,8 @@
 #include "Erro.h"
 #include "sync/CurlHttp.h"
 
+#include <QFile>
+
 namespace {
 
 // A whole number, blanks and line breaks around it allowed; throws otherwise.
@@ -38,11 +40,6 @@ QString documento(const QString &nome)
 QString site()
 {
     return AjustesInstalacao::valor(QStringLiteral("atualizacao"), QStringLiteral("site"));
-}
-
-QString tutoriais()
-{
-    return AjustesInstalacao::valor(QStringLiteral("web"), QStringLiteral("tutoriais"));
 }
 
 } // namespace ServidorAtualizacao
@@ -85,4 +82,30 @@ QString mensagemBuildDesabilitada()
     return QStringLiteral("Essa versão do produto foi desabilitada. Favor baixar uma versão mais "
                           "recente no site ")
            + ServidorAtualizacao::site() + QStringLiteral(" ou entre em contato com nosso suporte");
+}
+
+QString textoVersao()
+{
+    return QStringLiteral("Versão 2023 - Build %1").arg(kBuild);
+}
+
+QString notasDaVersao(const std::function<QString(const QString &)> &buscar)
+{
+    QString notas;
+    try {
+        const QString endereco = ServidorAtualizacao::documento(QStringLiteral("buildnotas.htm"));
+        if (!endereco.isEmpty())
+            notas = buscar(endereco);
+    } catch (const std::exception &) {
+        // The notes are a courtesy: offline, the shipped page says what the program is.
+    }
+    return notas.trimmed().isEmpty() ? paginaInicial() : notas;
+}
+
+QString paginaInicial()
+{
+    QFile f(QStringLiteral(":/paginas/inicio.html"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).replace(QStringLiteral("{versao}"), textoVersao());
 }

@@ -13,9 +13,8 @@ QString base();
 // The address of a document of its download folder, e.g. "buildatual.txt"; empty without a
 // server.
 QString documento(const QString &nome);
-// The product's site and the tutorials page (settings too).
+// The product's site (a setting too).
 QString site();
-QString tutoriais();
 } // namespace ServidorAtualizacao
 
 struct ResultadoBuild {
@@ -35,3 +34,12 @@ ResultadoBuild verificarBuild(const std::function<QString(const QString &)> &bus
 
 // The message shown when this build may no longer run.
 QString mensagemBuildDesabilitada();
+
+// "Versão 2023 - Build 651".
+QString textoVersao();
+// What the launcher shows: the release notes of the update server, or, when they cannot be
+// fetched (no server, offline, an empty answer), the page shipped with the program.
+QString
+notasDaVersao(const std::function<QString(const QString &)> &buscar = buscarDocumentoAtualizacao);
+// The shipped page: what the program is and does, its version and its command line.
+QString paginaInicial();

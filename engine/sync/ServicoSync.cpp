@@ -34,6 +34,13 @@ QString ServicoSync::textoLbSync()
     return QStringLiteral("Sincronizando domínios no banco de dados online");
 }
 
+QString ServicoSync::mensagemSemServidor()
+{
+    return QStringLiteral("A colaboração não pode ser ativada: nenhum servidor de colaboração "
+                          "foi configurado nesta instalação. ") +
+           AjustesInstalacao::comoPreencher(kGrupo, QStringLiteral("servidor"));
+}
+
 bool ServicoSync::compartilha() const
 {
     return m_dtm.compartilha();

@@ -27,6 +27,9 @@ public:
     static constexpr qsizetype kMaxLote = 250;
     // What the windows show while a batch goes up.
     static QString textoLbSync();
+    // Why sharing cannot be switched on while no service address is set, and which setting
+    // to fill in.
+    static QString mensagemSemServidor();
 
     // Reads the settings and the persisted consent into the data module.
     ServicoSync(TdtmPrincipal &dtm, CLNegHttp &http);

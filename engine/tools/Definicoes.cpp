@@ -1,5 +1,6 @@
 #include "Definicoes.h"
 
+#include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
 #include "shell/ArquivoTexto.h"
 #include "shell/Erro.h"
@@ -257,6 +258,23 @@ QString Definicoes::textoSemColaboracao()
 QString Definicoes::textoConcluido()
 {
     return QStringLiteral("As definições online foram atualizadas nesse computador");
+}
+
+bool Definicoes::servidorConfigurado()
+{
+    try {
+        return !ServidorAtualizacao::base().isEmpty();
+    } catch (const ErroTarvimel &) {
+        return false;
+    }
+}
+
+QString Definicoes::textoSemServidor()
+{
+    return QStringLiteral("Nenhum servidor de atualização foi configurado nesta instalação, por "
+                          "isso as definições online não são verificadas. ") +
+           AjustesInstalacao::comoPreencher(QStringLiteral("atualizacao"),
+                                            QStringLiteral("servidor"));
 }
 
 QString Definicoes::carregar(LinhaDefinicao linha)

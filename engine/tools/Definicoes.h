@@ -100,6 +100,10 @@ public:
     static QString textoKb(qint64 bytes);
     static QString textoSemColaboracao();
     static QString textoConcluido();
+    // Without an update server nothing is checked online; the window says so, naming the
+    // setting to fill in.
+    static bool servidorConfigurado();
+    static QString textoSemServidor();
 
     // Loading step of a row: creates its list anew from its file (a missing or unreadable one
     // leaves it empty) or counts its table; returns the count label ("itens: 1.234").

@@ -37,6 +37,7 @@ ListaFiltro &ListasFiltro::lista(QualLista qual)
 void ListasFiltro::carregar(QualLista qual)
 {
     const QString problema = lista(qual).carregarArquivo(caminho(qual));
+    m_carregada[std::size_t(qual)] = true;
     if (!problema.isEmpty())
         exibirAviso(problema);
     // Validation asks for the rules list before it starts: loaded one by one, as the
@@ -45,12 +46,23 @@ void ListasFiltro::carregar(QualLista qual)
         m_carregadas = true;
 }
 
+namespace {
+constexpr QualLista kTodas[] = {QualLista::Regras, QualLista::Armadilhas, QualLista::Paises,
+                                QualLista::NomesRaros, QualLista::SitesIgnorados};
+} // namespace
+
 void ListasFiltro::carregarTodas()
 {
-    for (QualLista q : {QualLista::Regras, QualLista::Armadilhas, QualLista::Paises,
-                        QualLista::NomesRaros, QualLista::SitesIgnorados})
+    for (QualLista q : kTodas)
         carregar(q);
-    m_carregadas = true;
+}
+
+void ListasFiltro::carregarFaltantes()
+{
+    for (QualLista q : kTodas) {
+        if (!carregada(q))
+            carregar(q);
+    }
 }
 
 void ListasFiltro::ligar(FilterChain &chain) const

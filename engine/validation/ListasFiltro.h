@@ -2,6 +2,8 @@
 
 #include "ListaFiltro.h"
 
+#include <array>
+
 class FilterChain;
 
 enum class QualLista { Regras, Armadilhas, Paises, NomesRaros, SitesIgnorados };
@@ -24,7 +26,10 @@ public:
     // is no list (too large, not text) leaves it empty as well, with a warning that says so.
     void carregar(QualLista qual);
     void carregarTodas();
+    // Loads the lists not loaded yet (the definitions screen may have been closed halfway).
+    void carregarFaltantes();
     bool carregadas() const { return m_carregadas; }
+    bool carregada(QualLista qual) const { return m_carregada[std::size_t(qual)]; }
 
     // Points the chain at the lists (only once they are loaded).
     void ligar(FilterChain &chain) const;
@@ -34,4 +39,5 @@ public:
 
 private:
     bool m_carregadas = false;
+    std::array<bool, 5> m_carregada{};
 };

@@ -26,6 +26,7 @@ public:
     void setConcluido(const QString &legendaPrincipal) override;
     void zerarLegendas() override;
     void fechar() override;
+    void posicionarEsquerda(int e) override { esquerda = e; }
 
     QString operacao;
     qint64 maximo = 0;
@@ -36,6 +37,7 @@ public:
     QString legendas[3];
     QString concluido;
     bool fechado = false;
+    int esquerda = -1;
 
 private:
     qint64 m_cancelarEm = 0;

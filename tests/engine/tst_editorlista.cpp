@@ -63,6 +63,8 @@ private slots:
     void ocupadoDuranteCargaESalvamento();
     void gravacaoQueFalhaPreservaTudo();
     void novaListaETitulos();
+    void renomearColuna_data();
+    void renomearColuna();
     void criarColunaSeNaoExistir();
 
 private:
@@ -482,6 +484,44 @@ void TstEditorLista::novaListaETitulos()
     QCOMPARE(g.row(0), (QStringList{QStringLiteral("x"), QStringLiteral("Coluna 2"), QStringLiteral("Coluna 3")}));
     QCOMPARE(EditorLista::formatColumnName(QStringLiteral("Nome Completo")), QStringLiteral("nome-completo"));
     QCOMPARE(EditorLista::listarDados(g).first(), QStringLiteral("x;Coluna 2;Coluna 3"));
+}
+
+void TstEditorLista::renomearColuna_data()
+{
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<QString>("resposta"); // as the value window hands it back
+    QTest::addColumn<bool>("renomeou");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("simples") << 1 << QStringLiteral("emails\r\n") << true
+                             << QStringLiteral("emails");
+    QTest::newRow("maiusculas e brancos") << 1 << QStringLiteral("  E-mail Principal \r\n") << true
+                                          << QStringLiteral("e-mail-principal");
+    QTest::newRow("duas linhas") << 0 << QStringLiteral("Nome\r\nCompleto\r\n") << true
+                                 << QStringLiteral("nome-completo");
+    QTest::newRow("cancelado") << 1 << QString() << false << QStringLiteral("Coluna 2");
+    QTest::newRow("so brancos") << 1 << QStringLiteral(" \r\n") << false
+                                << QStringLiteral("Coluna 2");
+    QTest::newRow("coluna inexistente") << 5 << QStringLiteral("x\r\n") << false << QString();
+}
+
+void TstEditorLista::renomearColuna()
+{
+    QFETCH(int, coluna);
+    QFETCH(QString, resposta);
+    QFETCH(bool, renomeou);
+    QFETCH(QString, titulo);
+    EditorLista ed;
+    ListGrid &g = ed.gridMain;
+    g.setColCount(2);
+    g.setRow(0, {QStringLiteral("Nome"), QStringLiteral("Coluna 2")});
+    g.setRow(1, {QStringLiteral("Ana"), QStringLiteral("ana@x.com")});
+    ed.setEditou(EditorLista::Principal, false);
+    QCOMPARE(EditorLista::renomearColuna(g, coluna, resposta), renomeou);
+    if (coluna < g.colCount())
+        QCOMPARE(g.title(coluna), titulo);
+    QCOMPARE(g.row(1), (QStringList{QStringLiteral("Ana"), QStringLiteral("ana@x.com")}));
+    // Renaming is not an edit of the data.
+    QCOMPARE(ed.editouDaPagina(EditorLista::Principal), QStringLiteral("0"));
 }
 
 void TstEditorLista::criarColunaSeNaoExistir()

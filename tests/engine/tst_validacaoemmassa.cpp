@@ -60,6 +60,9 @@ private slots:
     void discoCheio_data();
     void discoCheio();
     void bancoDanificado();
+    void pastaQueNaoAbre_data();
+    void pastaQueNaoAbre();
+    void semArquivosDeResultado();
 
 private:
     QString escrever(const QString &nome, const QByteArray &bytes);
@@ -78,7 +81,10 @@ void TstValidacaoEmMassa::init()
     QDir(m_home.path()).removeRecursively();
     QDir().mkpath(m_home.filePath(QStringLiteral("dados")));
     instalarRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59)); });
-    instalarDesktop([this](const QString &p) { m_abertoNoDesktop = p; });
+    instalarDesktop([this](const QString &p) {
+        m_abertoNoDesktop = p;
+        return true;
+    });
     m_chain.novaMemoriaDuplicados();
     m_aoAvancar = nullptr;
 }
@@ -141,6 +147,8 @@ void TstValidacaoEmMassa::linhasEArquivos()
     QCOMPARE(m_chain.contadores.legenda(Contador::TotalOriginal), QStringLiteral("indefinido"));
     QCOMPARE(p.operacao, QStringLiteral("Lendo arquivos..."));
     QCOMPARE(p.legendas[0], QStringLiteral("arquivo: lista.txt"));
+    // At the left, away from the validation window's counters.
+    QCOMPARE(p.esquerda, 100);
     QVERIFY(p.fechado);
     QCOMPARE(m_abertoNoDesktop, m_home.filePath(QStringLiteral("dados")));
     QVERIFY(msgs.registros().isEmpty());
@@ -385,6 +393,73 @@ void TstValidacaoEmMassa::bancoDanificado()
     QCOMPARE(linhasDe(r.arquivoValidos), QStringList{});
     QCOMPARE(r.estado.linhas, 2);
     QVERIFY(p.fechado);
+}
+
+void TstValidacaoEmMassa::pastaQueNaoAbre_data()
+{
+    QTest::addColumn<bool>("abrirPasta");
+    QTest::addColumn<bool>("abre");
+    QTest::addColumn<bool>("mensagem");
+    QTest::newRow("aberta") << true << true << false;
+    QTest::newRow("sem gerenciador de arquivos") << true << false << true;
+    QTest::newRow("linha de comando") << false << false << false;
+}
+
+void TstValidacaoEmMassa::pastaQueNaoAbre()
+{
+    QFETCH(bool, abrirPasta);
+    QFETCH(bool, abre);
+    QFETCH(bool, mensagem);
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    QStringList pedidos;
+    instalarDesktop([&](const QString &pasta) {
+        pedidos << pasta;
+        return abre;
+    });
+    ValidacaoEmMassa massa(m_chain, m_extrator);
+    massa.abrirPasta = abrirPasta;
+    const ResultadoMassa r = massa.executar({escrever(QStringLiteral("a.txt"), "a@x.com\n")});
+    const QString dados = m_home.filePath(QStringLiteral("dados"));
+    QCOMPARE(pedidos, abrirPasta ? QStringList{dados} : QStringList{});
+    const QStringList textos = msgs.textos(MsgInformacao);
+    QCOMPARE(textos.size(), mensagem ? 1 : 0);
+    if (!mensagem)
+        return;
+    // Where the results are: the folder and the two file names.
+    QCOMPARE(textos.first(), ValidacaoEmMassa::mensagemPastaNaoAberta(dados, r));
+    QVERIFY(textos.first().contains(dados));
+    QVERIFY(textos.first().contains(QStringLiteral("big_validos 13-12-2026 23_59_59.txt")));
+    QVERIFY(textos.first().contains(QStringLiteral("big_invalidos 13-12-2026 23_59_59.txt")));
+    QVERIFY(textos.first().contains(QStringLiteral("gerenciador de arquivos")));
+}
+
+void TstValidacaoEmMassa::semArquivosDeResultado()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QString a = escrever(QStringLiteral("a.txt"), "a@x.com\n");
+    // A file where the folder should be: not even root can create the results there.
+    QFile bloqueio(m_home.filePath(QStringLiteral("saida")));
+    QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    int criados = 0;
+    ValidacaoEmMassa massa(m_chain, m_extrator);
+    massa.aoCriarArquivos = [&] { ++criados; };
+    QVERIFY_THROWS_EXCEPTION(ErroTarvimel, massa.executar({a}, bloqueio.fileName()));
+    QCOMPARE(criados, 0);
+    QVERIFY(p.operacao.isEmpty());
+
+    // Called once, with both files there, before any line is read.
+    bool existiam = false;
+    massa.aoCriarArquivos = [&] {
+        ++criados;
+        existiam =
+            QDir(m_home.filePath(QStringLiteral("dados"))).entryList(QDir::Files).size() == 2;
+    };
+    massa.executar({a});
+    QCOMPARE(criados, 1);
+    QVERIFY(existiam);
 }
 
 QTEST_GUILESS_MAIN(TstValidacaoEmMassa)

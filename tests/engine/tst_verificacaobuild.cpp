@@ -15,6 +15,8 @@ private slots:
     void build();
     void semServidorNadaBusca();
     void mensagem();
+    void notasOuPaginaDoPrograma_data();
+    void notasOuPaginaDoPrograma();
 
 private:
     QTemporaryDir m_home;
@@ -83,6 +85,51 @@ void TstVerificacaoBuild::mensagem()
 {
     QCOMPARE(mensagemBuildDesabilitada(),
              QStringLiteral("Essa versão do produto foi desabilitada. Favor baixar uma versão mais recente no site https://tarvimel.example ou entre em contato com nosso suporte"));
+}
+
+void TstVerificacaoBuild::notasOuPaginaDoPrograma_data()
+{
+    QTest::addColumn<bool>("servidor");
+    QTest::addColumn<QString>("resposta"); // "!" = the request fails
+    QTest::addColumn<bool>("notas");
+    QTest::newRow("notas do servidor") << true << QStringLiteral("<h1>Build 651</h1>") << true;
+    QTest::newRow("sem servidor") << false << QStringLiteral("<h1>Build 651</h1>") << false;
+    QTest::newRow("fora do ar") << true << QStringLiteral("!") << false;
+    QTest::newRow("resposta vazia") << true << QStringLiteral(" \r\n") << false;
+}
+
+void TstVerificacaoBuild::notasOuPaginaDoPrograma()
+{
+    QFETCH(bool, servidor);
+    QFETCH(QString, resposta);
+    QFETCH(bool, notas);
+    QTemporaryDir semServidor;
+    if (!servidor)
+        definirPastaPrograma(semServidor.path());
+    QStringList pedidos;
+    const QString pagina = notasDaVersao([&](const QString &url) {
+        pedidos << url;
+        if (resposta == QLatin1String("!"))
+            throw ErroTarvimel(QStringLiteral("sem conexão"));
+        return resposta;
+    });
+    definirPastaPrograma(m_home.path());
+    QCOMPARE(pedidos, servidor ? QStringList{QStringLiteral(
+                                     "http://127.0.0.1:9/tarvimel/download/buildnotas.htm")}
+                               : QStringList{});
+    if (notas) {
+        QCOMPARE(pagina, resposta);
+        return;
+    }
+    // The page shipped with the program: name, version, what it does, the command line.
+    QCOMPARE(pagina, paginaInicial());
+    QVERIFY(pagina.contains(QStringLiteral("<h1")));
+    QVERIFY(pagina.contains(QStringLiteral("Tarvimel")));
+    QVERIFY(pagina.contains(QStringLiteral("Versão 2023 - Build 651")));
+    QVERIFY(pagina.contains(QStringLiteral("validação de e-mails")));
+    QVERIFY(pagina.contains(QStringLiteral("tarvimel-cli check")));
+    QVERIFY(pagina.contains(QStringLiteral("tarvimel-cli validate")));
+    QVERIFY(!pagina.contains(QStringLiteral("{versao}")));
 }
 
 QTEST_GUILESS_MAIN(TstVerificacaoBuild)

@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,6 +30,8 @@ private slots:
     void falhaNaoMudaNada();
     void maisInformacoes();
     void fechar();
+    void escFecha();
+    void ativarSemServidor();
 
 private:
     void criarServico(bool compartilha);
@@ -99,7 +102,7 @@ void TstColabore::textos()
     QVERIFY(j->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!j->isModal());
     QVERIFY(j->testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(j->height(), 500);
+    QVERIFY(j->height() <= 500);
 
     const auto texto = [j](const char *nome) {
         if (auto *l = j->findChild<QLabel *>(QLatin1String(nome)))
@@ -143,6 +146,12 @@ void TstColabore::painelAoMostrar()
     QCOMPARE(j->findChild<QFrame *>(QStringLiteral("pnAtivado"))->isVisible(), compartilha);
     QCOMPARE(j->findChild<QFrame *>(QStringLiteral("pnDesativado"))->isVisible(), !compartilha);
     QVERIFY(m_servidor->pedidos().isEmpty());
+    // No empty gaps: every text is as tall as its lines, and the window as tall as its content.
+    for (QLabel *l : j->findChildren<QLabel *>()) {
+        if (l->isVisible())
+            QVERIFY2(l->height() <= l->heightForWidth(l->width()) + 2, qPrintable(l->objectName()));
+    }
+    QCOMPARE(j->height(), j->layout()->totalHeightForWidth(j->width()));
 }
 
 void TstColabore::botoes_data()
@@ -249,6 +258,37 @@ void TstColabore::fechar()
     QVERIFY(j);
     j->close();
     QTRY_VERIFY(m_janela.isNull());
+}
+
+void TstColabore::escFecha()
+{
+    criarServico(false);
+    m_link->setVisible(false);
+    TfrmColabore *j = abrir();
+    QVERIFY(j);
+    j->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(j));
+    QTest::keyClick(j->focusWidget() ? j->focusWidget() : j, Qt::Key_Escape);
+    QTRY_VERIFY(m_janela.isNull());
+    // Closed as "Fechar" closes it.
+    QVERIFY(!m_link->isHidden());
+}
+
+void TstColabore::ativarSemServidor()
+{
+    AjustesInstalacao::definir(QStringLiteral("sync"), QStringLiteral("servidor"), {});
+    criarServico(false);
+    TfrmColabore *j = abrir();
+    QVERIFY(j);
+    QTest::mouseClick(j->btnAtivar, Qt::LeftButton);
+    // Says why nothing happens and which setting to fill in.
+    QCOMPARE(m_msgs->textos(MsgAviso), QStringList{ServicoSync::mensagemSemServidor()});
+    QVERIFY(ServicoSync::mensagemSemServidor().contains(
+        QStringLiteral("\"servidor\" do grupo [sync]")));
+    QVERIFY(ServicoSync::mensagemSemServidor().contains(AjustesInstalacao::caminhoArquivo()));
+    QVERIFY(m_servidor->pedidos().isEmpty());
+    QVERIFY(!m_sync->compartilha());
+    QVERIFY(j->pnDesativado->isVisible());
 }
 
 QTEST_MAIN(TstColabore)

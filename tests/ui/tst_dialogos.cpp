@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace {
@@ -47,7 +48,10 @@ private slots:
     void dicaDesmarcadaAntesDeFechar();
     void lerValor();
     void janelaDeTexto();
+    void textoSelecionadoSoAoAbrir();
     void progressoCancelar();
+    void progressoEscComoCancelar_data();
+    void progressoEscComoCancelar();
     void progressoConcluido();
     void progressoLegendas();
 
@@ -248,6 +252,70 @@ void TstDialogos::janelaDeTexto()
     QCOMPARE(frm.mmoInput->toPlainText(), QStringLiteral("*.xyz\nteste*"));
 }
 
+void TstDialogos::textoSelecionadoSoAoAbrir()
+{
+    TfrmInput frm;
+    frm.mmoInput->setPlainText(QStringLiteral("ana@x.com\nbia@y.com"));
+    frm.open();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    QVERIFY(frm.mmoInput->hasFocus());
+    QCOMPARE(frm.mmoInput->textCursor().selectedText().size(), frm.mmoInput->toPlainText().size());
+
+    // A click places the cursor; leaving the text and coming back keeps it there, so a paste
+    // goes in at the cursor instead of replacing everything.
+    const QTextCursor segundaLinha(frm.mmoInput->document()->findBlockByNumber(1));
+    QTest::mouseClick(frm.mmoInput->viewport(), Qt::LeftButton, {},
+                      frm.mmoInput->cursorRect(segundaLinha).center());
+    QVERIFY(!frm.mmoInput->textCursor().hasSelection());
+    frm.btnFechar->setFocus(Qt::TabFocusReason);
+    frm.mmoInput->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    QVERIFY(!frm.mmoInput->textCursor().hasSelection());
+    QTest::keyClicks(frm.mmoInput, QStringLiteral("caio@z.com "));
+    QCOMPARE(frm.mmoInput->toPlainText(), QStringLiteral("ana@x.com\ncaio@z.com bia@y.com"));
+
+    // Opened again, it is all selected again.
+    frm.done(mrOk);
+    frm.open();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    QVERIFY(frm.mmoInput->textCursor().hasSelection());
+    QCOMPARE(frm.mmoInput->textCursor().selectedText().size(), frm.mmoInput->toPlainText().size());
+    frm.done(mrCancel);
+}
+
+void TstDialogos::progressoEscComoCancelar_data()
+{
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<bool>("cancela");
+    QTest::newRow("Sim") << int(mrYes) << true;
+    QTest::newRow("Não") << int(mrNo) << false;
+}
+
+void TstDialogos::progressoEscComoCancelar()
+{
+    QFETCH(int, resposta);
+    QFETCH(bool, cancela);
+    ScriptedMessages msgs;
+    TfrmProgress frm;
+    frm.setProgress(QStringLiteral("Validando"), 10, {}, {}, {});
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    msgs.responder(resposta);
+    QTest::keyClick(&frm, Qt::Key_Escape);
+    // The same question as the button: the loop is never left running out of sight.
+    QCOMPARE(msgs.textos(MsgPergunta),
+             QStringList{QStringLiteral("Deseja cancelar esse processamento?")});
+    QCOMPARE(frm.gCancelou, cancela);
+    QCOMPARE(frm.isVisible(), !cancela);
+
+    // Finished, Esc closes it like "Fechar", without a question.
+    msgs.limpar();
+    frm.setProgress(QStringLiteral("Outra"), 1, {}, {}, {});
+    frm.setConcluido(QStringLiteral("Pronto"));
+    QTest::keyClick(&frm, Qt::Key_Escape);
+    QVERIFY(!frm.isVisible());
+    QVERIFY(msgs.registros().isEmpty());
+}
+
 void TstDialogos::progressoCancelar()
 {
     ScriptedMessages msgs;
@@ -309,6 +377,10 @@ void TstDialogos::progressoLegendas()
     frm.stepProgress({}, {}, {});
     QCOMPARE(frm.posicao(), 1);
     QVERIFY(frm.Gauge1->maximum() > 0);
+
+    // A loop can move it out of the way of what it shows elsewhere.
+    frm.posicionarEsquerda(100);
+    QCOMPARE(frm.x(), 100);
 
     // Closing only hides it.
     frm.close();

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -108,6 +109,8 @@ private slots:
     void salvarCancelado();
     void salvarPropoeArquivo();
     void salvarEmOutroLocal();
+    void enterNoOkConfirma();
+    void enterDepoisDeOutroLocal();
 
 private:
     // a.csv from last year, b.csv from today, c.txt from last month and the folder "sub".
@@ -446,16 +449,60 @@ void TstFileSelect::abrirNoGerenciador()
     TfrmFileSelect frm;
     frm.exibirArquivos(dir.path(), QStringLiteral("*.*"), true, QString());
     QStringList abertos;
-    instalarDesktop([&](const QString &p) { abertos << p; });
+    instalarDesktop([&](const QString &p) {
+        abertos << p;
+        return true;
+    });
     QCOMPARE(frm.btnAbrirLocal->toolTip(),
-             QStringLiteral("Abrir o local dessa pasta selecionada no Gerenciador do Windows"));
+             QStringLiteral("Abrir o local dessa pasta selecionada no gerenciador de arquivos"));
     frm.btnAbrirLocal->click();
     QCOMPARE(abertos, QStringList{comBarra(dir)});
+    QVERIFY(m_msgs.registros().isEmpty());
     // Whatever else the box holds never reaches the desktop.
     frm.edtPath->setText(QStringLiteral("https://exemplo.com/"));
     frm.btnAbrirLocal->click();
     QCOMPARE(abertos.size(), 1);
     QCOMPARE(m_msgs.textos(MsgErro).size(), 1);
+
+    // A desktop without a file manager: the user is told which folder it was.
+    instalarDesktop([](const QString &) { return false; });
+    frm.edtPath->setText(dir.path());
+    frm.btnAbrirLocal->click();
+    QCOMPARE(m_msgs.textos(MsgAviso),
+             QStringList{QStringLiteral("Não foi possível abrir a pasta \"%1\" no gerenciador de "
+                                        "arquivos.")
+                             .arg(dir.path())});
+}
+
+void TstFileSelect::enterNoOkConfirma()
+{
+    QTemporaryDir dir;
+    montarPasta(dir);
+    QString focado;
+    quandoModalAbrir([&](QWidget *w) {
+        auto *lista = filho<QTreeWidget>(w, "lstArquivos");
+        item(lista, QStringLiteral("b.csv"))->setCheckState(0, Qt::Checked);
+        auto *ok = filho<QPushButton>(w, "btnOk");
+        ok->setFocus(Qt::TabFocusReason);
+        focado = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        // Never left waiting if the key did nothing.
+        if (w->isVisible())
+            filho<QPushButton>(w, "btnCancelar")->click();
+    });
+    QCOMPARE(getFileSelect(dir.path(), QStringLiteral("*.*"), QString(), true),
+             dir.filePath(QStringLiteral("b.csv")));
+    QCOMPARE(focado, QStringLiteral("btnOk"));
+
+    // Enter in the path box still shows the folder typed there, and "OK" stays unpressed.
+    TfrmFileSelect frm;
+    frm.exibirArquivos(dir.filePath(QStringLiteral("sub")), QStringLiteral("*.*"), true, QString());
+    frm.open();
+    frm.edtPath->setText(dir.path());
+    frm.edtPath->setFocus();
+    QTest::keyClick(frm.edtPath, Qt::Key_Return);
+    QVERIFY(frm.isVisible());
+    QCOMPARE(frm.gPath, comBarra(dir));
 }
 
 void TstFileSelect::pastaAusente()
@@ -566,6 +613,25 @@ void TstFileSelect::salvarEmOutroLocal()
              QStringLiteral("/srv/listas/final.csv"));
     QCOMPARE(proposto, QStringLiteral("/home/ana/dados/rascunho"));
     QVERIFY(abertaDepois);
+}
+
+void TstFileSelect::enterDepoisDeOutroLocal()
+{
+    int dialogos = 0;
+    instalarDialogoSalvar([&](QWidget *, const QString &) {
+        ++dialogos;
+        return QStringLiteral("/srv/listas/final.csv");
+    });
+    quandoModalAbrir([&](QWidget *w) {
+        // Pressed with the mouse, as the user does: the button keeps the focus.
+        QTest::mouseClick(filho<QPushButton>(w, "btnOutroLocal"), Qt::LeftButton);
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+        if (w->isVisible())
+            filho<QPushButton>(w, "btnCancelar")->click();
+    });
+    QCOMPARE(getFileSave(QStringLiteral("/home/ana/dados"), QString(), QStringLiteral(".csv")),
+             QStringLiteral("/srv/listas/final.csv"));
+    QCOMPARE(dialogos, 1);
 }
 
 QTEST_MAIN(TstFileSelect)

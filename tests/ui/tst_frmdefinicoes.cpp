@@ -80,6 +80,8 @@ private slots:
     void fechar_data();
     void fechar();
     void fecharDuranteDownload();
+    void semServidorDeAtualizacao_data();
+    void semServidorDeAtualizacao();
 
 private:
     void criar(bool compartilha = true);
@@ -599,6 +601,32 @@ void TstFrmDefinicoes::fecharDuranteDownload()
     QVERIFY(m_msgs->registros().isEmpty());
     QVERIFY(!QFile::exists(ListasFiltro::caminho(QualLista::Armadilhas)));
     QCOMPARE(lerBytes(ArquivoDefinicoes::caminho()), antes);
+}
+
+void TstFrmDefinicoes::semServidorDeAtualizacao_data()
+{
+    QTest::addColumn<bool>("servidor");
+    QTest::newRow("configurado") << true;
+    QTest::newRow("sem servidor") << false;
+}
+
+void TstFrmDefinicoes::semServidorDeAtualizacao()
+{
+    QFETCH(bool, servidor);
+    if (!servidor)
+        AjustesInstalacao::definir(QStringLiteral("atualizacao"), QStringLiteral("servidor"), {});
+    servirDefinicoesOnline({});
+    criar();
+    TfrmDefinicoes *j = abrirEEsperar();
+    QVERIFY(j);
+    // Without a server the window does not just stay quiet: it says what to fill in.
+    QCOMPARE(mostrado("lbSemServidor"), !servidor);
+    QCOMPARE(texto("lbSemServidor"),
+             QStringLiteral("Nenhum servidor de atualização foi configurado nesta instalação, por "
+                            "isso as definições online não são verificadas. Preencha a chave "
+                            "\"servidor\" do grupo [atualizacao] no arquivo de configurações da "
+                            "instalação \"%1\".")
+                 .arg(AjustesInstalacao::caminhoArquivo()));
 }
 
 QTEST_MAIN(TstFrmDefinicoes)

@@ -1,3 +1,4 @@
+#include "Imagens.h"
 #include "JanelaModal.h"
 #include "ScriptedMessages.h"
 #include "shell/AjustesInstalacao.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -28,6 +31,10 @@ private slots:
     void splash();
     void abrirEVoltar();
     void sairPerguntaAntes();
+    void semNotasMostraPaginaDoPrograma();
+    void centradoDentroDaTela();
+    void botoesPlanosMostramFoco();
+    void linksSemEndereco();
 
 private:
     void iniciarLauncher(TfrmMain &frm);
@@ -162,6 +169,121 @@ void TstLauncher::sairPerguntaAntes()
     QCOMPARE(msgs.textos(MsgPergunta), QStringList{QStringLiteral("Deseja encerrar o Tarvimel?")});
     QVERIFY(dtm.aberto());
     QVERIFY(frm.isVisible());
+    dtm.fecharBD();
+}
+
+void TstLauncher::semNotasMostraPaginaDoPrograma()
+{
+    // No update server: instead of a blank area, the page shipped with the program.
+    AjustesInstalacao::definir(QStringLiteral("atualizacao"), QStringLiteral("servidor"), {});
+    ScriptedMessages msgs;
+    TdtmPrincipal dtm;
+    TfrmMain frm(dtm, nullptr, nullptr);
+    iniciarLauncher(frm);
+    const QString texto = frm.WebBrowser1->toPlainText();
+    QVERIFY(texto.contains(QStringLiteral("Tarvimel")));
+    QVERIFY(texto.contains(QStringLiteral("Versão 2023 - Build 651")));
+    QVERIFY(texto.contains(QStringLiteral("tarvimel-cli check")));
+    QVERIFY(texto.contains(QStringLiteral("tarvimel-cli validate")));
+    QVERIFY(msgs.registros().isEmpty());
+    dtm.fecharBD();
+}
+
+void TstLauncher::centradoDentroDaTela()
+{
+    m_atual = "651";
+    m_minimo = "";
+    ScriptedMessages msgs;
+    TdtmPrincipal dtm;
+    TfrmMain frm(dtm, nullptr, nullptr);
+    iniciarLauncher(frm);
+    const QRect area = frm.screen()->availableGeometry();
+    const QRect janela = frm.frameGeometry();
+    QVERIFY2(area.contains(janela), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(janela.x())
+                                                   .arg(janela.y())
+                                                   .arg(janela.width())
+                                                   .arg(janela.height())));
+    // In the middle (the title bar the window manager adds is allowed for).
+    QVERIFY(qAbs(janela.center().x() - area.center().x()) <= 2);
+    QVERIFY(qAbs(janela.center().y() - area.center().y()) <= 20);
+    dtm.fecharBD();
+}
+
+void TstLauncher::botoesPlanosMostramFoco()
+{
+    m_atual = "651";
+    m_minimo = "";
+    ScriptedMessages msgs;
+    TdtmPrincipal dtm;
+    TfrmMain frm(dtm, nullptr, nullptr);
+    iniciarLauncher(frm);
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    const QColor destaque = frm.palette().color(QPalette::Highlight);
+    for (QPushButton *b : {frm.btnWhatsapp, frm.SpeedButton4, frm.btnSair}) {
+        QVERIFY(b->isFlat());
+        frm.WebBrowser1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pixelsDaCor(b, destaque), 0);
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY(b->hasFocus());
+        // A frame in the highlight colour all around the button.
+        QVERIFY2(pixelsDaCor(b, destaque) > b->width() + b->height(), qPrintable(b->objectName()));
+    }
+    dtm.fecharBD();
+}
+
+void TstLauncher::linksSemEndereco()
+{
+    m_atual = "651";
+    m_minimo = "";
+    ScriptedMessages msgs;
+    TdtmPrincipal dtm;
+    TfrmMain frm(dtm, nullptr, nullptr);
+    iniciarLauncher(frm);
+    QStringList abertos;
+    bool abre = true;
+    instalarDesktop([&](const QString &alvo) {
+        abertos << alvo;
+        return abre;
+    });
+    const auto limpar = qScopeGuard([] { instalarDesktop({}); });
+
+    // "Tutoriais" without its address says which setting to fill in.
+    frm.SpeedButton4->click();
+    QVERIFY(abertos.isEmpty());
+    QCOMPARE(msgs.textos(MsgAviso),
+             QStringList{QStringLiteral("Nenhum endereço foi configurado para \"Tutoriais\" nesta "
+                                        "instalação. Preencha a chave \"tutoriais\" do grupo "
+                                        "[web] no arquivo de configurações da instalação \"%1\".")
+                             .arg(AjustesInstalacao::caminhoArquivo())});
+
+    // With it, the browser opens it; a desktop without a browser shows the address.
+    AjustesInstalacao::definir(QStringLiteral("web"), QStringLiteral("tutoriais"),
+                               QStringLiteral("https://tarvimel.example/tutoriais"));
+    msgs.limpar();
+    frm.SpeedButton4->click();
+    QCOMPARE(abertos, QStringList{QStringLiteral("https://tarvimel.example/tutoriais")});
+    QVERIFY(msgs.registros().isEmpty());
+    abre = false;
+    frm.SpeedButton4->click();
+    QCOMPARE(msgs.textos(MsgAviso).size(), 1);
+    QVERIFY(msgs.textos(MsgAviso).first().contains(
+        QStringLiteral("https://tarvimel.example/tutoriais")));
+
+    // The update panel leads to the site the same way.
+    abre = true;
+    abertos.clear();
+    msgs.limpar();
+    msgs.responder(mrYes);
+    frm.pnUpdate->click();
+    QCOMPARE(abertos, QStringList{QStringLiteral("https://tarvimel.example")});
+    AjustesInstalacao::definir(QStringLiteral("atualizacao"), QStringLiteral("site"), {});
+    msgs.limpar();
+    msgs.responder(mrYes);
+    frm.pnUpdate->click();
+    QCOMPARE(msgs.textos(MsgAviso).size(), 1);
+    QVERIFY(msgs.textos(MsgAviso).first().contains(QStringLiteral("[atualizacao]")));
     dtm.fecharBD();
 }
 

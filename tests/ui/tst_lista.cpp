@@ -6,6 +6,7 @@
 #include "shell/Ambiente.h"
 #include "tools/TfrmFileSelect.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <memory>
 
@@ -149,6 +151,9 @@ private slots:
     void obterCaminhoDeArquivo();
     void linhaComNomeDasColunas();
     void ajusteDeLarguras();
+    void colarAjustaLarguras();
+    void renomearColunaPeloTitulo();
+    void paginaMantemOLayoutComAGradeOculta();
 
 private:
     QString escrever(const QString &relativo, const QByteArray &bytes);
@@ -808,10 +813,82 @@ void TstLista::ajusteDeLarguras()
     QCOMPARE(h->sectionSize(4), 70);
     QCOMPARE(g.colWidth(1), 410);
 
+    // A tab jumps to the next tab stop: the column holds the text as the grid paints it.
+    const QString comTab = QStringLiteral("lucas1985\tlucas1985@zipmail.com.br");
+    g.setRow(1, {comTab, QString(300, u'W'), QStringLiteral("y"), QString(), QStringLiteral("z")});
+    m_frm->AutoSizeGrid(g);
+    QTextLayout disposicao(comTab, m_frm->gridMain->font());
+    disposicao.beginLayout();
+    const QTextLine linha = disposicao.createLine();
+    disposicao.endLayout();
+    QVERIFY(h->sectionSize(0) >= linha.naturalTextWidth() + 10);
+
     // The widths live through a reset of the view (a pasted row).
+    const int primeira = h->sectionSize(0);
     m_frm->colarCheck(QStringLiteral("q;w;e;r;t"));
     QCOMPARE(h->sectionSize(1), 410);
-    QCOMPARE(h->sectionSize(0), 70);
+    QCOMPARE(h->sectionSize(0), primeira);
+}
+
+void TstLista::colarAjustaLarguras()
+{
+    const QString longo = QStringLiteral("ana.beatriz.de.souza.lima@empresa-de-exemplo.com.br");
+    const QString titulo = QStringLiteral("nome completo do cliente principal");
+    m_frm->colarCheck(QStringLiteral("%1;Ana\r\nbia@y.com;%2").arg(longo, titulo));
+    QHeaderView *h = m_frm->gridMain->horizontalHeader();
+    const QFontMetrics fm = m_frm->gridMain->fontMetrics();
+    // Every column as wide as its widest text, title row included: nothing is cut.
+    QVERIFY(h->sectionSize(0) >= fm.horizontalAdvance(longo));
+    QVERIFY(h->sectionSize(1) >= fm.horizontalAdvance(titulo));
+    QCOMPARE(main().colWidth(0), h->sectionSize(0));
+}
+
+void TstLista::renomearColunaPeloTitulo()
+{
+    ListGrid &g = main();
+    g.setColCount(2);
+    g.setRow(0, {QStringLiteral("Coluna 1"), QStringLiteral("Coluna 2")});
+    g.setRow(1, {QStringLiteral("Ana"), QStringLiteral("ana@x.com")});
+    m_frm->editor().setEditou(0, false);
+    QHeaderView *h = m_frm->gridMain->horizontalHeader();
+    const QPoint noTitulo(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+
+    // A right click on the title of the second column.
+    emit h->customContextMenuRequested(noTitulo);
+    QTRY_VERIFY(m_frm->pmTitulo->isVisible());
+    QStringList itens;
+    for (QAction *a : m_frm->pmTitulo->actions())
+        itens << a->text();
+    QCOMPARE(itens, QStringList{QStringLiteral("Renomear coluna")});
+    m_msgs->responderValor(QStringLiteral("E-mails\r\n"));
+    m_frm->pmTitulo->actions().first()->trigger();
+    m_frm->pmTitulo->hide();
+
+    QCOMPARE(m_msgs->registros().size(), 1);
+    QCOMPARE(m_msgs->registros().first().texto, QStringLiteral("Defina o nome desta coluna"));
+    QCOMPARE(g.row(0), (QStringList{QStringLiteral("Coluna 1"), QStringLiteral("e-mails")}));
+    QCOMPARE(m_frm->gridMain->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("e-mails"));
+    QCOMPARE(m_frm->editor().editouDaPagina(0), QStringLiteral("0"));
+
+    // Cancelled: the title stays.
+    emit h->customContextMenuRequested(noTitulo);
+    m_frm->pmTitulo->actions().first()->trigger();
+    m_frm->pmTitulo->hide();
+    QCOMPARE(g.title(1), QStringLiteral("e-mails"));
+}
+
+void TstLista::paginaMantemOLayoutComAGradeOculta()
+{
+    m_frm->pgcDados->setCurrentIndex(1);
+    QTRY_VERIFY(m_frm->gridValidos->isVisible());
+    const QRect barra = m_frm->pnToolbar->geometry();
+    // As during a validation run, which fills this grid unseen.
+    m_frm->gridValidos->setVisible(false);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTest::qWait(20);
+    QCOMPARE(m_frm->pnToolbar->geometry(), barra);
+    m_frm->gridValidos->setVisible(true);
 }
 
 QTEST_MAIN(TstLista)

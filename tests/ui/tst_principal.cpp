@@ -3,6 +3,7 @@
 // update server and collaboration service, and dnsmasq as the DNS server of the MX test.
 #include "../servers/ServidorHttpFixture.h"
 #include "DiscoCheio.h"
+#include "Imagens.h"
 #include "JanelaModal.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
@@ -135,7 +136,7 @@ private slots:
     void configuracoes();
     void verificacaoInicial_data();
     void verificacaoInicial();
-    void validarAntesDasDefinicoes();
+    void validarNumaInstalacaoNova();
     void validarComResultados_data();
     void validarComResultados();
     void validarSemColunaEmails();
@@ -152,6 +153,9 @@ private slots:
     void fecharComListasNaoSalvas();
     void soltarDuranteCargaOuValidacao();
     void abrirPeloLauncherEVoltar();
+    void massaSemArquivosDeResultado();
+    void massaSemGerenciadorDeArquivos();
+    void botoesPlanosMostramFoco();
 
 private:
     void criar();
@@ -202,7 +206,10 @@ void TstPrincipal::init()
                                    m_dns.endereco());
     instalarArquivosPadrao();
     m_abertos.clear();
-    instalarDesktop([this](const QString &alvo) { m_abertos << alvo; });
+    instalarDesktop([this](const QString &alvo) {
+        m_abertos << alvo;
+        return true;
+    });
     m_msgs = std::make_unique<ScriptedMessages>();
 }
 
@@ -279,7 +286,8 @@ void TstPrincipal::paginasEBarras()
     m_frm->resize(m_frm->width() + 120, m_frm->height());
     QTRY_COMPARE(m_frm->shpDestaque->geometry(), m_frm->btnValidarEmails->geometry());
     QTest::mouseClick(m_frm->btnValidarEmails, Qt::LeftButton);
-    QVERIFY(!m_msgs->registros().isEmpty()); // the click went through the highlight
+    QVERIFY(m_frm->frmTarvimel()->isVisible()); // the click went through the highlight
+    m_frm->frmTarvimel()->close();
 
     QVERIFY(m_frm->btnClassico->isChecked());
     m_frm->btnGrandes->click();
@@ -325,8 +333,14 @@ void TstPrincipal::tutoriaisELogo()
                 "Vídeo 2 - Recursos avançados, exportação e filtro de e-mails inexistentes")}));
     QCOMPARE(m_frm->pmTutoriais->font().pointSize(), 12);
     m_frm->pmTutoriais->actions().at(3)->trigger();
-    // An item whose address is not set opens nothing.
+    QVERIFY(m_msgs->registros().isEmpty());
+    // An item whose address is not set opens nothing and says which setting to fill in.
     m_frm->pmTutoriais->actions().at(0)->trigger();
+    QCOMPARE(m_msgs->textos(MsgAviso).size(), 1);
+    QVERIFY(m_msgs->textos(MsgAviso).first().startsWith(
+        QStringLiteral("Nenhum endereço foi configurado para \"Documentação (web)\"")));
+    QVERIFY(m_msgs->textos(MsgAviso).first().contains(
+        QStringLiteral("\"documentacao\" do grupo [web]")));
     QCOMPARE(m_frm->imgLogo->toolTip(), QStringLiteral("Visite o site do Tarvimel"));
     m_frm->imgLogo->click();
     QCOMPARE(m_abertos, (QStringList{QStringLiteral("https://videos.example/1"),
@@ -390,35 +404,42 @@ void TstPrincipal::verificacaoInicial()
     }
 }
 
-void TstPrincipal::validarAntesDasDefinicoes()
+void TstPrincipal::validarNumaInstalacaoNova()
 {
+    // A fresh installation: no definitions window has run and none is open. The first
+    // "Validar e-mails" opens the validation window with every list loaded.
     criar();
-    QVERIFY(!m_frm->frmTarvimel()->listasExistem());
+    TfrmTarvimel *validacao = m_frm->frmTarvimel();
+    QVERIFY(!validacao->listasExistem());
     m_frm->btnValidarEmails->click();
-    QCOMPARE(m_msgs->textos(MsgErro), QStringList{mensagemBancoNaoIniciado()});
-    QVERIFY(!m_frm->frmTarvimel()->isVisible());
-    const QList<TfrmDefinicoes *> definicoes = m_frm->janelasDefinicoes();
-    QCOMPARE(definicoes.size(), 1);
-    QVERIFY(definicoes.first()->isVisible());
-    QTRY_VERIFY(m_frm->frmTarvimel()->listasExistem());
+    QVERIFY(m_msgs->registros().isEmpty());
+    QVERIFY(validacao->isVisible());
+    QVERIFY(validacao->listas().carregada(QualLista::Armadilhas));
+    QVERIFY(validacao->listas().carregada(QualLista::SitesIgnorados));
+    QVERIFY(validacao->listas().gTraps.tamanho() > 0);
+    QVERIFY(m_frm->janelasDefinicoes().isEmpty());
 
-    // Now the validation window opens, and the definitions window goes.
-    m_msgs->limpar();
-    m_frm->btnValidarEmails->click();
-    QVERIFY(m_msgs->textos(MsgErro).isEmpty());
-    QVERIFY(m_frm->frmTarvimel()->isVisible());
-    QTRY_VERIFY(m_frm->janelasDefinicoes().isEmpty() ||
-                !m_frm->janelasDefinicoes().first()->isVisible());
-
-    // The bulk run asks for the lists the same way.
-    m_msgs->limpar();
+    // A definitions window closed after its first list: the others are loaded all the same.
     criar();
+    validacao = m_frm->frmTarvimel();
+    validacao->listas().carregar(QualLista::Regras);
+    QVERIFY(!validacao->listas().carregada(QualLista::Paises));
+    m_frm->btnValidarEmails->click();
+    QVERIFY(m_msgs->registros().isEmpty());
+    QVERIFY(validacao->listas().carregada(QualLista::Paises));
+
+    // The bulk run as well.
+    criar();
+    validacao = m_frm->frmTarvimel();
+    validacao->chain().chaves.testeMx = false;
+    RecordingProgress progresso;
     m_frm->btnGrandes->click();
-    m_frm->adicionarArquivoMassa(escrever(QStringLiteral("dados/a.txt"), "ana@comx.test\n"));
+    m_frm->adicionarArquivoMassa(escrever(QStringLiteral("entrada/a.txt"), "ana@comx.test\n"));
     m_frm->btnIniciarMassa->click();
-    QCOMPARE(m_msgs->textos(MsgErro), QStringList{mensagemBancoNaoIniciado()});
-    QCOMPARE(m_frm->janelasDefinicoes().size(), 1);
-    QVERIFY(!m_frm->frmTarvimel()->isVisible());
+    QVERIFY(m_msgs->textos(MsgErro).isEmpty());
+    QVERIFY(validacao->isVisible());
+    QCOMPARE(validacao->rotulo(Contador::Processados)->text(), QStringLiteral("1"));
+    QVERIFY(m_frm->janelasDefinicoes().isEmpty());
 }
 
 void TstPrincipal::validarComResultados_data()
@@ -880,6 +901,74 @@ void TstPrincipal::abrirPeloLauncherEVoltar()
     QVERIFY(launcher.espaco());
     QVERIFY(launcher.espaco() != nullptr && launcher.espaco()->isVisible());
     dtm.fecharBD();
+}
+
+void TstPrincipal::massaSemArquivosDeResultado()
+{
+    const QString um = escrever(QStringLiteral("entrada/um.txt"), "ana@comx.test\n");
+    criar();
+    carregarListas();
+    RecordingProgress progresso;
+    m_frm->btnGrandes->click();
+    m_frm->adicionarArquivoMassa(um);
+    // "dados" is a file: not even root can create the result files in it.
+    QVERIFY(QDir(m_home->filePath(QStringLiteral("dados"))).removeRecursively());
+    escrever(QStringLiteral("dados"), "x");
+    TfrmTarvimel *validacao = m_frm->frmTarvimel();
+    m_frm->btnIniciarMassa->click();
+    QCOMPARE(m_msgs->textos(MsgErro).size(), 1);
+    QVERIFY(m_msgs->textos(MsgErro).first().contains(QStringLiteral("big_validos")));
+    // The validation window is as before the run: closed, ready to start a run of its own.
+    QVERIFY(!validacao->isVisible());
+    QVERIFY(validacao->btnValidar->isEnabled());
+    QVERIFY(!validacao->ProgressBar1->isHidden());
+    QVERIFY(m_frm->btnIniciarMassa->isEnabled());
+    QVERIFY(progresso.operacao.isEmpty());
+    QVERIFY(m_abertos.isEmpty());
+}
+
+void TstPrincipal::massaSemGerenciadorDeArquivos()
+{
+    instalarRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59)); });
+    const auto relogio = qScopeGuard([] { instalarRelogio({}); });
+    const QString um = escrever(QStringLiteral("entrada/um.txt"), "ana@comx.test\n");
+    criar();
+    carregarListas();
+    m_frm->frmTarvimel()->chain().chaves.testeMx = false;
+    RecordingProgress progresso;
+    // A desktop with no program for folders, as on many Linux machines.
+    instalarDesktop([this](const QString &alvo) {
+        m_abertos << alvo;
+        return false;
+    });
+    m_frm->btnGrandes->click();
+    m_frm->adicionarArquivoMassa(um);
+    m_frm->btnIniciarMassa->click();
+    const QString dados = m_home->filePath(QStringLiteral("dados"));
+    QCOMPARE(m_abertos, QStringList{dados});
+    // The user learns where the results are.
+    QCOMPARE(m_msgs->textos(MsgInformacao),
+             QStringList{QStringLiteral(
+                             "Os resultados foram gravados na pasta \"%1\", que não pôde ser "
+                             "aberta no gerenciador de arquivos:\\n\\nbig_validos 13-12-2026 "
+                             "23_59_59.txt\\nbig_invalidos 13-12-2026 23_59_59.txt")
+                             .arg(dados)});
+}
+
+void TstPrincipal::botoesPlanosMostramFoco()
+{
+    criar();
+    m_frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frm));
+    m_frm->btnGrandes->click();
+    const QColor destaque = m_frm->palette().color(QPalette::Highlight);
+    for (QPushButton *b : {m_frm->imgLogo, m_frm->btnAjudaMassa}) {
+        QVERIFY(b->isFlat());
+        m_frm->lstFiles->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pixelsDaCor(b, destaque), 0);
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY2(pixelsDaCor(b, destaque) > b->width() + b->height(), qPrintable(b->objectName()));
+    }
 }
 
 QTEST_MAIN(TstPrincipal)

@@ -2,6 +2,7 @@
 #include "JanelaModal.h"
 #include "ListaTeste.h"
 #include "ScriptedMessages.h"
+#include "listeditor/ListGridModel.h"
 #include "listeditor/TfrmGetColuna.h"
 #include "listeditor/TfrmLista.h"
 #include "shell/AjustesInstalacao.h"
@@ -14,10 +15,12 @@
 #include "sync/ServicoSync.h"
 #include "validation/TfrmTarvimel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -66,6 +69,8 @@ private slots:
     void escolhedorDeColuna();
     void lbSyncDuranteUpload();
     void quadroEmMassa();
+    void quadroEmMassaMantemOsBotoes();
+    void resultadosAjustadosEListaPrincipalDuranteARun();
     void responsivoCom100Mil();
 
 private:
@@ -827,6 +832,65 @@ void TstTarvimel::quadroEmMassa()
     QVERIFY(m_janela->btnValidar->isEnabled());
     QVERIFY(m_janela->ProgressBar1->isVisible());
     QCOMPARE(rotulo(Contador::TotalOriginal)->text(), QStringLiteral("0"));
+}
+
+void TstTarvimel::quadroEmMassaMantemOsBotoes()
+{
+    criar();
+    m_janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_janela.get()));
+    const QRect validar = m_janela->btnValidar->geometry();
+    const QRect cancelar = m_janela->btnCancelar->geometry();
+    m_janela->prepararQuadroEmMassa();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(!m_janela->ProgressBar1->isVisible());
+    // The hidden bar keeps its place: the two buttons neither grow nor move.
+    QCOMPARE(m_janela->btnValidar->size(), validar.size());
+    QCOMPARE(m_janela->btnCancelar->size(), cancelar.size());
+}
+
+void TstTarvimel::resultadosAjustadosEListaPrincipalDuranteARun()
+{
+    criar();
+    m_janela->listas().carregarTodas();
+    m_janela->ckbTesteMX->setChecked(false);
+    ListGrid &principal = m_lista->editor().gridMain;
+    lista(principal, 60);
+    const QString longoInvalido = QStringLiteral("maria.aparecida.santos@@empresa.com.br");
+    principal.setCell(3, 1, longoInvalido);
+    // The user is on the valid page of an earlier run.
+    m_lista->pgcDados->setCurrentIndex(EditorLista::Validos);
+    m_janela->show();
+
+    int pagina = -1;
+    QString itens;
+    bomba([&] {
+        if (pagina >= 0)
+            return;
+        pagina = m_lista->pgcDados->currentIndex();
+        itens = m_lista->lbItens->text();
+    });
+    QTest::mouseClick(m_janela->btnValidar, Qt::LeftButton);
+    // During the run the editor shows the list being validated, with its count.
+    QCOMPARE(pagina, int(EditorLista::Principal));
+    QCOMPARE(itens, n(60));
+
+    // At the end every column of both result grids is as wide as its widest text.
+    const QFontMetrics fm = m_lista->gridMain->fontMetrics();
+    for (QTableView *v : {m_lista->gridValidos, m_lista->gridInvalidos}) {
+        const ListGrid &g = static_cast<ListGridModel *>(v->model())->grid();
+        QVERIFY(g.rowCount() > 2);
+        for (int c = 0; c < g.colCount(); ++c) {
+            int maior = 0;
+            for (int r = 0; r < g.rowCount(); ++r)
+                maior = std::max(maior, fm.horizontalAdvance(g.cell(r, c)));
+            QVERIFY2(v->horizontalHeader()->sectionSize(c) >= std::min(maior, 400),
+                     qPrintable(v->objectName() + u' ' + g.title(c)));
+        }
+    }
+    QVERIFY(m_lista->gridInvalidos->horizontalHeader()->sectionSize(0) >=
+            fm.horizontalAdvance(longoInvalido));
+    QCOMPARE(m_lista->pgcDados->currentIndex(), int(EditorLista::Validos));
 }
 
 void TstTarvimel::responsivoCom100Mil()

@@ -2,6 +2,7 @@
 
 #include "listeditor/ListGridModel.h"
 #include "shell/Ambiente.h"
+#include "shell/Janelas.h"
 #include "shell/Mensagens.h"
 #include "shell/TfrmInput.h"
 #include "shell/Util.h"
@@ -26,7 +27,9 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 #include <vector>
 
@@ -172,14 +175,18 @@ private:
 // columns of a million rows stays quick.
 class MedidorTexto {
 public:
-    explicit MedidorTexto(const QFontMetrics &fm) : m_fm(fm), m_larguras(0x10000, -1) {}
+    explicit MedidorTexto(const QFont &fonte) : m_fonte(fonte), m_fm(fonte), m_larguras(0x10000, -1)
+    {
+    }
 
     int largura(const QString &s)
     {
         int total = 0;
         for (const QChar ch : s) {
-            if (ch.isSurrogate())
-                return m_fm.horizontalAdvance(s);
+            // A tab jumps to the next tab stop and a surrogate pair is one glyph: such a text
+            // is laid out as the grid paints it.
+            if (ch.isSurrogate() || ch == u'\t')
+                return larguraDisposta(s);
             int &l = m_larguras[ch.unicode()];
             if (l < 0)
                 l = m_fm.horizontalAdvance(ch);
@@ -189,6 +196,16 @@ public:
     }
 
 private:
+    int larguraDisposta(const QString &s) const
+    {
+        QTextLayout disposicao(s, m_fonte);
+        disposicao.beginLayout();
+        const QTextLine linha = disposicao.createLine();
+        disposicao.endLayout();
+        return qCeil(linha.naturalTextWidth());
+    }
+
+    QFont m_fonte;
     QFontMetrics m_fm;
     std::vector<int> m_larguras;
 };
@@ -305,6 +322,12 @@ TfrmLista::TfrmLista(QWidget *parent) : QWidget(parent)
     item(pmGrid, QStringLiteral("miPrimeiraLinhaTitulos"),
          QStringLiteral("A primeira linha tem o nome das colunas"),
          [this] { linhaComNomeDasColunas(1); });
+
+    pmTitulo = menu(QStringLiteral("pmTitulo"));
+    item(pmTitulo, QStringLiteral("miRenomearColuna"), QStringLiteral("Renomear coluna"), [this] {
+        if (m_gradeTitulo)
+            renomearColuna(gridDaView(m_gradeTitulo), m_colunaTitulo);
+    });
 
     for (QMenu *m : {pmAbrirInserir, pmNovaLista, pmSalvarExportar, pmEditar}) {
         QFont f = m->font();
@@ -430,6 +453,8 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
     grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
     grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The result grids are hidden during a run; the tool bar stays at the top of the page.
+    manterLugarQuandoOculto(grade);
 
     grade->aoPressionar = [this, grade](QKeyEvent *e) { return teclaNaGrade(grade, e); };
     grade->aoSoltar = [this, grade] { showStatus(gridDaView(grade)); };
@@ -442,6 +467,17 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
     });
     connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, grade] { showStatus(gridDaView(grade)); });
+    QHeaderView *titulos = grade->horizontalHeader();
+    titulos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(titulos, &QWidget::customContextMenuRequested, this,
+            [this, grade, titulos](const QPoint &pos) {
+                const int coluna = titulos->logicalIndexAt(pos);
+                if (coluna < 0)
+                    return;
+                m_gradeTitulo = grade;
+                m_colunaTitulo = coluna;
+                pmTitulo->popup(titulos->viewport()->mapToGlobal(pos));
+            });
 
     // A reset (load, paste, new column) forgets the cursor and the widths; both come back.
     auto *modelo = grade->model();
@@ -566,7 +602,7 @@ void TfrmLista::showStatus(ListGrid &grid)
 void TfrmLista::AutoSizeGrid(ListGrid &grid)
 {
     QTableView *grade = view(grid);
-    MedidorTexto medidor(grade->fontMetrics());
+    MedidorTexto medidor(grade->font());
     for (int c = 0; c < grid.colCount(); ++c) {
         int maior = 60;
         for (int r = 0; r < grid.rowCount(); ++r)
@@ -614,6 +650,7 @@ void TfrmLista::colarCheck(const QString &texto)
     }
     irPara(gradeAtual(), 1, 0);
     gradeAtual()->setFocus();
+    AutoSizeGrid(gGrid());
     showStatus(gGrid());
 }
 
@@ -740,6 +777,14 @@ void TfrmLista::linhaComNomeDasColunas(int linha)
 {
     m_editor.setColunaPrimeiraLinha(gGrid(), linha);
     showStatus(gGrid());
+}
+
+void TfrmLista::renomearColuna(ListGrid &grid, int coluna)
+{
+    concluirEdicao();
+    const QString resposta = lerValor(QStringLiteral("Defina o nome desta coluna"), {});
+    if (EditorLista::renomearColuna(grid, coluna, resposta))
+        showStatus(grid);
 }
 
 void TfrmLista::copiarCaminhoArquivo()

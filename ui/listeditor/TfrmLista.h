@@ -55,6 +55,8 @@ public:
     void obterCaminhoArquivo();
     // Row `linha` of the current grid (1 = first data row) becomes the title row.
     void linhaComNomeDasColunas(int linha);
+    // "Renomear coluna" of the title menu: asks for the name and gives it to the column.
+    void renomearColuna(ListGrid &grid, int coluna);
     void copiarCaminhoArquivo();
 
     // The open dialog behind "Obter caminho de arquivo...": the chosen path, empty when
@@ -84,6 +86,8 @@ public:
     QMenu *pmSalvarExportar;
     QMenu *pmEditar;
     QMenu *pmGrid;
+    // Opens on a right click on a column title.
+    QMenu *pmTitulo;
 
     QLabel *lbItens;
     QLabel *lbPosicao;
@@ -113,5 +117,8 @@ private:
 
     EditorLista m_editor;
     QList<QVBoxLayout *> m_layoutsPaginas;
+    // The grid and column whose title opened the title menu.
+    QTableView *m_gradeTitulo = nullptr;
+    int m_colunaTitulo = -1;
     bool m_mostrado = false;
 };

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmInput::TfrmInput(QWidget *parent) : QDialog(parent)
@@ -27,7 +26,6 @@ TfrmInput::TfrmInput(QWidget *parent) : QDialog(parent)
     mmoInput = new QPlainTextEdit(this);
     mmoInput->setObjectName(QStringLiteral("mmoInput"));
     mmoInput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmoInput->installEventFilter(this);
 
     auto *dica = new QLabel(QStringLiteral("Pressione ESC para fechar"), this);
     dica->setObjectName(QStringLiteral("lbEsc"));
@@ -49,16 +47,11 @@ TfrmInput::TfrmInput(QWidget *parent) : QDialog(parent)
     connect(btnFechar, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
-bool TfrmInput::eventFilter(QObject *watched, QEvent *event)
-{
-    // Entering the text selects all of it, so a paste replaces it.
-    if (watched == mmoInput && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, mmoInput, &QPlainTextEdit::selectAll);
-    return QDialog::eventFilter(watched, event);
-}
-
 void TfrmInput::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // All the text is selected as the window opens, so a paste replaces it; coming back to
+    // the text later leaves the cursor where the user puts it.
     mmoInput->setFocus();
+    mmoInput->selectAll();
 }

@@ -19,6 +19,5 @@ public:
     QPushButton *btnFechar;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };

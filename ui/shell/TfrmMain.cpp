@@ -1,7 +1,9 @@
 #include "TfrmMain.h"
 
+#include "Janelas.h"
 #include "TfrmSplash.h"
 #include "shell/Ambiente.h"
+#include "shell/EnderecosWeb.h"
 #include "shell/Erro.h"
 #include "shell/Mensagens.h"
 #include "shell/VerificacaoBuild.h"
@@ -56,6 +58,7 @@ TfrmMain::TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
     layout->addWidget(WebBrowser1, 1);
     layout->addWidget(pnUpdate);
     resize(900, 600);
+    mostrarFocoDosBotoesPlanos(this);
 
     // The start-up work pumps messages while the database is still closed; a workspace opened
     // then would validate without the database.
@@ -63,16 +66,15 @@ TfrmMain::TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
     connect(btnWhatsapp, &QPushButton::clicked, this, &TfrmMain::abrirEspaco);
     connect(btnSair, &QPushButton::clicked, this, &TfrmMain::sair);
     connect(SpeedButton4, &QPushButton::clicked, this, [] {
-        const QString pagina = ServidorAtualizacao::tutoriais();
-        if (!pagina.isEmpty())
-            abrirNoDesktop(pagina);
+        abrirEnderecoDoAjuste(QStringLiteral("web"), QStringLiteral("tutoriais"),
+                              QStringLiteral("Tutoriais"));
     });
     connect(pnUpdate, &QPushButton::clicked, this, [] {
         // The new build is fetched from the product's site, where the user downloads it.
         if (perguntar(QStringLiteral(
-                "Deseja efetuar a atualização do Tarvimel agora? (recomendado)")) == mrYes &&
-            !ServidorAtualizacao::site().isEmpty())
-            abrirNoDesktop(ServidorAtualizacao::site());
+                "Deseja efetuar a atualização do Tarvimel agora? (recomendado)")) == mrYes)
+            abrirEnderecoDoAjuste(QStringLiteral("atualizacao"), QStringLiteral("site"),
+                                  QStringLiteral("site do Tarvimel"));
     });
 
     QDir pasta(pastaPrograma());
@@ -89,8 +91,10 @@ TfrmMain::~TfrmMain()
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!gJaRodou)
-        QTimer::singleShot(0, this, &TfrmMain::iniciar);
+    if (gJaRodou)
+        return;
+    centralizarNaTela(this);
+    QTimer::singleShot(0, this, &TfrmMain::iniciar);
 }
 
 void TfrmMain::iniciar()
@@ -103,14 +107,7 @@ void TfrmMain::iniciar()
             m_splash->setPasso(texto);
     };
 
-    const QString notas = ServidorAtualizacao::documento(QStringLiteral("buildnotas.htm"));
-    if (!notas.isEmpty()) {
-        try {
-            WebBrowser1->setHtml(buscarDocumentoAtualizacao(notas));
-        } catch (const std::exception &) {
-            // The notes are a courtesy; the program runs without them.
-        }
-    }
+    WebBrowser1->setHtml(notasDaVersao());
 
     passo(QStringLiteral("Verificando se há atualização..."));
     const ResultadoBuild build = verificarBuild();

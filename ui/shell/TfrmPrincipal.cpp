@@ -1,12 +1,13 @@
 #include "TfrmPrincipal.h"
 
+#include "Janelas.h"
 #include "listeditor/TfrmLista.h"
 #include "shell/Ambiente.h"
+#include "shell/EnderecosWeb.h"
 #include "shell/Erro.h"
 #include "shell/EspacoTrabalho.h"
 #include "shell/Mensagens.h"
 #include "shell/ValidacaoEmMassa.h"
-#include "shell/VerificacaoBuild.h"
 #include "sync/TfrmColabore.h"
 #include "tools/TfrmDefinicoes.h"
 #include "tools/TfrmFileSelect.h"
@@ -95,11 +96,8 @@ TfrmPrincipal::TfrmPrincipal(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp &h
         }
         QAction *a = pmTutoriais->addAction(item.texto);
         a->setObjectName(QStringLiteral("mi_") + item.chave);
-        connect(a, &QAction::triggered, this, [chave = item.chave] {
-            const QString endereco = enderecoWeb(chave);
-            if (!endereco.isEmpty())
-                abrirNoDesktop(endereco);
-        });
+        connect(a, &QAction::triggered, this,
+                [item] { abrirEnderecoDoAjuste(QStringLiteral("web"), item.chave, item.texto); });
     }
     auto *topo = new QHBoxLayout;
     topo->addWidget(imgLogo);
@@ -206,9 +204,8 @@ TfrmPrincipal::TfrmPrincipal(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp &h
     connect(tmInicio, &QTimer::timeout, this, &TfrmPrincipal::verificacaoInicial);
 
     connect(imgLogo, &QPushButton::clicked, this, [] {
-        const QString site = ServidorAtualizacao::site();
-        if (!site.isEmpty())
-            abrirNoDesktop(site);
+        abrirEnderecoDoAjuste(QStringLiteral("atualizacao"), QStringLiteral("site"),
+                              QStringLiteral("site do Tarvimel"));
     });
     connect(btnTutoriais, &QPushButton::clicked, this, [this] {
         pmTutoriais->popup(btnTutoriais->mapToGlobal(QPoint(0, btnTutoriais->height())));
@@ -226,6 +223,7 @@ TfrmPrincipal::TfrmPrincipal(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp &h
         else if (pagina == PaginaMassa)
             btnGrandes->setChecked(true);
     });
+    mostrarFocoDosBotoesPlanos(this);
 }
 
 TfrmPrincipal::~TfrmPrincipal()
@@ -446,6 +444,7 @@ void TfrmPrincipal::showEvent(QShowEvent *event)
     if (m_mostrado)
         return;
     m_mostrado = true;
+    centralizarNaTela(this);
     // The highlight comes whatever happens before it.
     const auto destacar = qScopeGuard([this] { showDestaque(btnValidarEmails); });
     try {
@@ -525,11 +524,7 @@ void TfrmPrincipal::abrirValidacao()
         m_tarvimel->raise();
         return;
     }
-    if (!m_tarvimel->listasExistem()) {
-        exibirErro(mensagemBancoNaoIniciado());
-        abrirDefinicoes();
-        return;
-    }
+    m_tarvimel->carregarListasSeFaltarem();
     irParaPagina(PaginaLista);
     bombear();
     TfrmLista &lista = *formDestinatarios;
@@ -622,11 +617,7 @@ void TfrmPrincipal::iniciarValidacaoMassa()
 {
     if (m_emMassa)
         return;
-    if (!m_tarvimel->listasExistem()) {
-        exibirErro(mensagemBancoNaoIniciado());
-        abrirDefinicoes();
-        return;
-    }
+    m_tarvimel->carregarListasSeFaltarem();
     const QStringList arquivos = arquivosMassa();
     if (arquivos.isEmpty()) {
         exibirErro(ArquivosMassa::mensagemSemArquivos());
@@ -640,10 +631,10 @@ void TfrmPrincipal::iniciarValidacaoMassa()
         m_emMassa = false;
         btnIniciarMassa->setEnabled(true);
     });
-    // The validation window is only the board of counters here, at the right of the screen.
-    m_tarvimel->prepararQuadroEmMassa();
-    bombear();
     ValidacaoEmMassa massa(m_tarvimel->chain(), m_extrator);
+    // The validation window is only the board of counters here, at the right of the screen,
+    // and only for a run whose result files could be made.
+    massa.aoCriarArquivos = [this] { m_tarvimel->prepararQuadroEmMassa(); };
     try {
         massa.executar(arquivos);
     } catch (const ErroTarvimel &e) {

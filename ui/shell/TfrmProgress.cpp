@@ -3,6 +3,7 @@
 #include "shell/Mensagens.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -139,10 +140,24 @@ void TfrmProgress::fechar()
     hide();
 }
 
+void TfrmProgress::posicionarEsquerda(int esquerda)
+{
+    move(esquerda, y());
+}
+
 void TfrmProgress::showEvent(QShowEvent *event)
 {
     btnCancelar->setVisible(true);
     QDialog::showEvent(event);
+}
+
+void TfrmProgress::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        clicarBotao();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmProgress::clicarBotao()

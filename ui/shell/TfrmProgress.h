@@ -25,6 +25,7 @@ public:
     void setConcluido(const QString &legendaPrincipal) override;
     void zerarLegendas() override;
     void fechar() override;
+    void posicionarEsquerda(int esquerda) override;
 
     qint64 posicao() const { return m_posicao; }
     qint64 maximo() const { return m_maximo; }
@@ -38,6 +39,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Esc does what the button does: asks before cancelling, so a running loop is never left
+    // going on out of sight.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void clicarBotao();

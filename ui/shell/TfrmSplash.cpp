@@ -24,7 +24,7 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     titulo->setFont(grande);
     auto *lema = new QLabel(QStringLiteral("A ferramenta para validação de e-mails"), this);
     auto *desde = new QLabel(QStringLiteral("...Desde 2014"), this);
-    lbVersao = new QLabel(QStringLiteral("Versão 2023 - Build %1").arg(kBuild), this);
+    lbVersao = new QLabel(textoVersao(), this);
     lbVersao->setObjectName(QStringLiteral("lbVersao"));
     lbStats = new QLabel(this);
     lbStats->setObjectName(QStringLiteral("lbStats"));

@@ -1,18 +1,20 @@
 #include "TfrmColabore.h"
 
 #include "shell/Erro.h"
+#include "shell/Janelas.h"
 #include "shell/Mensagens.h"
 #include "sync/ServicoSync.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -57,7 +59,7 @@ QFrame *painel(const QString &nome, QLabel *status, QLabel *texto, QPushButton *
     linhaBotao->addWidget(botao);
     auto *layout = new QVBoxLayout(p);
     layout->addWidget(status);
-    layout->addWidget(texto, 1);
+    layout->addWidget(texto);
     layout->addLayout(linhaBotao);
     return p;
 }
@@ -134,8 +136,8 @@ TfrmColabore::TfrmColabore(ServicoSync &sync, QWidget *parent)
     layout->addWidget(lbTitulo);
     layout->addWidget(lbExplicacao);
     layout->addLayout(linhaInfo);
-    layout->addWidget(pnAtivado, 1);
-    layout->addWidget(pnDesativado, 1);
+    layout->addWidget(pnAtivado);
+    layout->addWidget(pnDesativado);
     layout->addLayout(linhaFechar);
     resize(560, 500);
 
@@ -196,10 +198,16 @@ void TfrmColabore::mostrarPainel()
     const bool ligado = m_sync.compartilha();
     pnAtivado->setVisible(ligado);
     pnDesativado->setVisible(!ligado);
+    // As tall as the texts of the panel shown, at most 500 pixels: no empty gaps between them.
+    resize(width(), std::min(500, layout()->totalHeightForWidth(width())));
 }
 
 void TfrmColabore::alterar(bool desejo)
 {
+    if (desejo && !m_sync.ativo()) {
+        exibirAviso(ServicoSync::mensagemSemServidor());
+        return;
+    }
     try {
         m_sync.setCompartilha(desejo);
     } catch (const std::exception &e) {
@@ -211,9 +219,17 @@ void TfrmColabore::alterar(bool desejo)
 void TfrmColabore::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (const QScreen *tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
     mostrarPainel();
+    centralizarNaTela(this);
+}
+
+void TfrmColabore::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmColabore::closeEvent(QCloseEvent *event)

@@ -8,8 +8,8 @@ class QPushButton;
 class ServicoSync;
 
 // "Autorização para colaboração": where the user switches data sharing on or off. Modeless,
-// always on top; frees itself when closed. Exactly one of the two status panels shows,
-// chosen by the current consent.
+// always on top; frees itself when closed, also on Esc. Exactly one of the two status panels
+// shows, chosen by the current consent, and the window is as tall as what it shows.
 class TfrmColabore : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +39,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void mostrarPainel();

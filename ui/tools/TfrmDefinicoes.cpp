@@ -214,6 +214,10 @@ TfrmDefinicoes::TfrmDefinicoes(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp 
     }
     grade->setColumnStretch(0, 1);
 
+    lbSemServidor = rotulo(QStringLiteral("lbSemServidor"), Definicoes::textoSemServidor(), this);
+    lbSemServidor->setWordWrap(true);
+    lbSemServidor->hide();
+
     pnAtualizar = new QFrame(this);
     pnAtualizar->setObjectName(QStringLiteral("pnAtualizar"));
     pnAtualizar->setFrameShape(QFrame::StyledPanel);
@@ -254,6 +258,7 @@ TfrmDefinicoes::TfrmDefinicoes(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lbTitle);
     layout->addLayout(grade);
+    layout->addWidget(lbSemServidor);
     layout->addWidget(pnAtualizar);
     layout->addStretch(1);
     layout->addLayout(rodape);
@@ -368,6 +373,7 @@ void TfrmDefinicoes::checarDefinicoesOnline()
     m_def->checarDefinicoesOnline();
     mostrarEstado();
     lbTitle->setText(Definicoes::tituloChecagem(agora()));
+    lbSemServidor->setVisible(!Definicoes::servidorConfigurado());
 }
 
 void TfrmDefinicoes::mostrarEstado()

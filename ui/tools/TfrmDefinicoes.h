@@ -41,6 +41,8 @@ public:
     Definicoes &definicoes() { return *m_def; }
 
     QLabel *lbTitle;
+    // Shown when no update server is configured.
+    QLabel *lbSemServidor;
     QTimer *tmCheck;
     QFrame *pnAtualizar;
     QLabel *lbDefinicao;

@@ -6,10 +6,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -106,7 +108,7 @@ TfrmFileSelect::TfrmFileSelect(QWidget *parent)
                                QStringLiteral("btnSubirPasta"), this);
     btnAbrirLocal = botaoIcone(
         QStyle::SP_DirLinkIcon,
-        QStringLiteral("Abrir o local dessa pasta selecionada no Gerenciador do Windows"),
+        QStringLiteral("Abrir o local dessa pasta selecionada no gerenciador de arquivos"),
         QStringLiteral("btnAbrirLocal"), this);
 
     cmbExtensao = new QComboBox(this);
@@ -166,6 +168,9 @@ TfrmFileSelect::TfrmFileSelect(QWidget *parent)
     resize(720, 480);
     lstArquivos->setColumnWidth(1, 120);
     lstArquivos->setColumnWidth(2, 100);
+
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->installEventFilter(this);
 
     connect(edtBusca, &QLineEdit::textChanged, tmBusca, qOverload<>(&QTimer::start));
     connect(tmBusca, &QTimer::timeout, this,
@@ -282,6 +287,19 @@ void TfrmFileSelect::reject()
     done(mrCancel);
 }
 
+bool TfrmFileSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        auto *b = qobject_cast<QPushButton *>(watched);
+        if (b && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            b->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TfrmFileSelect::aoSelecionar()
 {
     const QList<QTreeWidgetItem *> selecionados = lstArquivos->selectedItems();
@@ -330,7 +348,10 @@ void TfrmFileSelect::abrirLocal()
         exibirErro(kPastaInvalida);
         return;
     }
-    abrirNoDesktop(info.absoluteFilePath());
+    if (!abrirNoDesktop(info.absoluteFilePath()))
+        exibirAviso(QStringLiteral("Não foi possível abrir a pasta \"%1\" no gerenciador de "
+                                   "arquivos.")
+                        .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
 }
 
 void TfrmFileSelect::alterarPasta()

@@ -71,6 +71,9 @@ public:
 
 protected:
     void reject() override;
+    // Enter on a focused button presses it ("OK" confirms); elsewhere it does what the
+    // focused control does with it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void aoSelecionar();

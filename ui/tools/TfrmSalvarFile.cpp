@@ -61,6 +61,9 @@ TfrmSalvarFile::TfrmSalvarFile(QWidget *parent)
     btnOutroLocal->setObjectName(QStringLiteral("btnOutroLocal"));
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    // Enter is "&Ok" wherever the focus is, also right after the system dialog came back.
+    btnOutroLocal->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
 
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnOk);
@@ -96,6 +99,7 @@ void TfrmSalvarFile::salvarEmOutroLocal()
         return;
     edtNome->setText(parteNome(escolhido));
     pnPasta->setText(partePasta(escolhido));
+    edtNome->setFocus();
 }
 
 void TfrmSalvarFile::reject()

@@ -5,6 +5,7 @@
 #include "listeditor/TfrmLista.h"
 #include "shell/Ambiente.h"
 #include "shell/EspacoTrabalho.h"
+#include "shell/Janelas.h"
 #include "shell/Mensagens.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/ServicoSync.h"
@@ -186,6 +187,8 @@ void TfrmTarvimel::montarTela()
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
+    // Hidden during a bulk run: the two buttons keep their size.
+    manterLugarQuandoOculto(ProgressBar1);
     btnCancelar = new QPushButton(QStringLiteral("Fechar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     for (QPushButton *b : {btnValidar, btnCancelar})
@@ -392,6 +395,11 @@ void TfrmTarvimel::ligarChaves()
     }
 }
 
+void TfrmTarvimel::carregarListasSeFaltarem()
+{
+    m_listas.carregarFaltantes();
+}
+
 FilterChain &TfrmTarvimel::chain()
 {
     // The lists reach the chain once the definitions window has loaded them.
@@ -469,6 +477,8 @@ void TfrmTarvimel::executarValidacao()
     btnCancelar->setText(QStringLiteral("Cancelar"));
     m_rodando = true;
     btnValidar->setEnabled(false);
+    // The list being validated is what the editor shows until the results are in.
+    m_lista.pgcDados->setCurrentIndex(EditorLista::Principal);
     m_lista.gridValidos->setVisible(false);
     m_lista.gridInvalidos->setVisible(false);
     const auto fim = qScopeGuard([this] {
@@ -498,6 +508,7 @@ void TfrmTarvimel::mostrarResultados()
     m_lista.pgcDados->setCurrentIndex(EditorLista::Validos);
     m_lista.pgcDadosChangeCheck();
     m_lista.AutoSizeGrid(editor.gridValidos);
+    m_lista.AutoSizeGrid(editor.gridInvalidos);
     m_lista.mudarGGrid(editor.gridValidos);
     m_lista.showStatus(editor.gridValidos);
     ProgressBar1->setValue(0);
@@ -545,11 +556,7 @@ void TfrmTarvimel::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         m_chain.novaMemoriaDuplicados();
-        if (const QScreen *tela = screen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(tela->availableGeometry().center());
-            move(r.topLeft());
-        }
+        centralizarNaTela(this);
         if (fecharDefinicoes) {
             try {
                 fecharDefinicoes();

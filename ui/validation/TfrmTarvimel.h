@@ -32,6 +32,9 @@ public:
     ListasFiltro &listas() { return m_listas; }
     // The custom-rule list has been loaded.
     bool listasExistem() const { return m_listas.carregadas(); }
+    // Loads the lists nothing has loaded yet (the definitions window loads them when it runs,
+    // and may be closed halfway): a run never depends on the order the windows came up in.
+    void carregarListasSeFaltarem();
     // The chain with the switches, counters, duplicate memory, lists, MX test and negative base.
     FilterChain &chain();
     TesteMxDominio &testeMx() { return m_testeMx; }

@@ -1,0 +1,112 @@
+#include "Demonstracao.h"
+
+#include "listeditor/TfrmLista.h"
+#include "shell/Ambiente.h"
+#include "shell/TfrmMain.h"
+#include "shell/TfrmPrincipal.h"
+#include "storage/TdtmPrincipal.h"
+#include "validation/TfrmTarvimel.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const QStringList kCenas{QStringLiteral("lancador"),    QStringLiteral("lista"),
+                         QStringLiteral("grandes"),     QStringLiteral("configuracoes"),
+                         QStringLiteral("validos"),     QStringLiteral("invalidos"),
+                         QStringLiteral("colaboracao"), QStringLiteral("massa")};
+
+void pronta()
+{
+    std::puts("tarvimel: demonstração pronta");
+    std::fflush(stdout);
+}
+
+// The sample list many times over, so a bulk run lasts long enough to be seen.
+QString listaGrande(const QString &amostra)
+{
+    const QString caminho = caminhoPrograma(QStringLiteral("dados/lista-grande.txt"));
+    QFile entrada(amostra);
+    QFile saida(caminho);
+    if (entrada.open(QIODevice::ReadOnly) && saida.open(QIODevice::WriteOnly)) {
+        const QByteArray linhas = entrada.readAll();
+        for (int i = 0; i < 1000; ++i)
+            saida.write(linhas);
+    }
+    return caminho;
+}
+
+void montarCena(TfrmMain &launcher, const QString &cena)
+{
+    if (cena == QLatin1String("lancador")) {
+        pronta();
+        return;
+    }
+    launcher.abrirEspaco();
+    auto *espaco = qobject_cast<TfrmPrincipal *>(launcher.espaco());
+    if (!espaco)
+        return;
+    espaco->move(10, 10);
+    TfrmTarvimel *validacao = espaco->frmTarvimel();
+    validacao->ckbTesteMX->setChecked(false);
+    const QString lista = caminhoPrograma(QStringLiteral("dados/lista-exemplo.txt"));
+
+    if (cena == QLatin1String("massa")) {
+        espaco->btnGrandes->click();
+        espaco->adicionarArquivoMassa(listaGrande(lista));
+        // Slowed down so the board is caught while the run goes; the scene is ready once the
+        // board has been painted.
+        instalarBomba([] {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        });
+        QTimer::singleShot(1500, espaco, &pronta);
+        espaco->iniciarValidacaoMassa();
+        return;
+    }
+
+    espaco->soltarArquivos({lista});
+    espaco->abrirValidacao();
+    if (const QScreen *tela = validacao->screen())
+        validacao->move(tela->availableGeometry().right() - validacao->frameGeometry().width() - 10,
+                        10);
+    validacao->btnValidar->click();
+    espaco->adicionarArquivoMassa(lista);
+    if (cena == QLatin1String("grandes"))
+        espaco->btnGrandes->click();
+    else if (cena == QLatin1String("configuracoes"))
+        espaco->btnConfiguracoes->click();
+    else if (cena == QLatin1String("validos") || cena == QLatin1String("invalidos")) {
+        validacao->close();
+        espaco->frmLista()->pgcDados->setCurrentIndex(
+            cena == QLatin1String("validos") ? EditorLista::Validos : EditorLista::Invalidos);
+    } else if (cena == QLatin1String("colaboracao")) {
+        validacao->close();
+        espaco->btnConfiguracoes->click();
+        espaco->btnColaboracao->click();
+    }
+    pronta();
+}
+
+} // namespace
+
+bool demonstrar(TfrmMain &launcher, const QString &cena)
+{
+    if (!kCenas.contains(cena))
+        return false;
+    // The launcher opens the database during its first show, pumping messages meanwhile.
+    if (!launcher.gJaRodou || !launcher.dtm().aberto()) {
+        QTimer::singleShot(50, &launcher, [&launcher, cena] { demonstrar(launcher, cena); });
+        return true;
+    }
+    montarCena(launcher, cena);
+    return true;
+}
