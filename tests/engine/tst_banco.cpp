@@ -1,5 +1,6 @@
 #include "ArquivosTeste.h"
 #include "BancoDanificado.h"
+#include "BancoTeste.h"
 #include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
 #include "shell/Erro.h"
@@ -30,30 +31,7 @@ const QString kHoje = QStringLiteral("2024-03-15");
 // file. Each cell comes back as text; NULL as "<null>".
 QList<QStringList> lerCru(const QString &sql)
 {
-    QList<QStringList> linhas;
-    sqlite3 *db = nullptr;
-    const QString caminho = caminhoPrograma(QStringLiteral("dados/config/tarvimel.bd"));
-    if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return linhas;
-    }
-    const QByteArray chave = AjustesInstalacao::chaveBanco().toUtf8();
-    sqlite3_key(db, chave.constData(), int(chave.size()));
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            QStringList linha;
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-                linha << (t ? QString::fromUtf8(t) : QStringLiteral("<null>"));
-            }
-            linhas << linha;
-        }
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return linhas;
+    return OutraConexao().ler(sql);
 }
 
 // A port on loopback that is bound but not listening: connecting to it is refused at once.
