@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSet>
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
@@ -428,12 +427,12 @@ TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultar(const QString &sql)
 
 void TdtmPrincipal::carregarFiltroEmails()
 {
-    QSet<size_t> hashes;
+    ConjuntoPlano<quint64> hashes;
     Comando c = comando(QStringLiteral("SELECT email from tbemailsinvalidos"));
     while (c.passo()) {
         const auto *texto = reinterpret_cast<const char16_t *>(sqlite3_column_text16(c.stmt(), 0));
         const int bytes = sqlite3_column_bytes16(c.stmt(), 0);
-        hashes.insert(qHash(QStringView(texto, bytes / 2)));
+        hashes.inserir(qHash(QStringView(texto, bytes / 2)));
     }
     m_filtroEmails = std::move(hashes);
 }
@@ -441,7 +440,7 @@ void TdtmPrincipal::carregarFiltroEmails()
 void TdtmPrincipal::anotarNoFiltro(const QString &email)
 {
     if (m_filtroEmails)
-        m_filtroEmails->insert(qHash(QStringView(email)));
+        m_filtroEmails->inserir(qHash(QStringView(email)));
 }
 
 int TdtmPrincipal::temEmailInvalido(const QString &email)
@@ -458,7 +457,7 @@ int TdtmPrincipal::temEmailInvalido(const QString &email)
     }
     if (!m_filtroEmails)
         carregarFiltroEmails();
-    if (!m_filtroEmails->contains(qHash(QStringView(email))))
+    if (!m_filtroEmails->contem(qHash(QStringView(email))))
         return 0;
     Comando c =
         comando(m_compartilha
