@@ -278,9 +278,9 @@ Medida rodarCheck(const QString &cli, const QString &caminho, const QString &pas
 {
     QProcess check;
     check.setProgram(cli);
-    check.setArguments({QStringLiteral("check"), QStringLiteral("--home"), pasta,
-                        QStringLiteral("--off"),
-                        QStringLiteral("regras,armadilhas,paises,empirico,nomesraros,mx,negativa")});
+    check.setArguments(
+        {QStringLiteral("check"), QStringLiteral("--home"), pasta, QStringLiteral("--off"),
+         QStringLiteral("regras,armadilhas,paises,empirico,nomesraros,mx,negativa")});
     check.setStandardInputFile(caminho);
     const QString saida = pasta + QStringLiteral("/check.out");
     check.setStandardOutputFile(saida);

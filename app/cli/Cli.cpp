@@ -143,10 +143,8 @@ bool MotorCli::preparar(const QString &comando, const OpcoesCli &opcoes)
             return false;
         }
     }
-    if (chain.chaves.emailsInvalidos) {
+    if (chain.chaves.emailsInvalidos)
         chain.baseNegativa = banco.get();
-        banco->anteciparFiltroEmails();
-    }
     if (chain.chaves.testeMx) {
         testeMx = std::make_unique<TesteMxDominio>(*banco, &listas.gSitesIgnorados);
         chain.testeMx = testeMx.get();

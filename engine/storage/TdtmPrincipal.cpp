@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QVarLengthArray>
 #include <sqlcipher/sqlite3.h>
-#include <stdexcept>
 
 #include <algorithm>
 #include <ifaddrs.h>
@@ -350,7 +349,7 @@ void TdtmPrincipal::criarEsquema()
 
 void TdtmPrincipal::fecharBD()
 {
-    esquecerFiltroEmails();
+    m_filtroEmails.reset();
     m_relogioVersao.invalidate();
     m_cache.clear();
     m_db.reset();
@@ -427,135 +426,54 @@ TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultar(const QString &sql)
     return r;
 }
 
-namespace {
-
-// Steps a "SELECT email ..." statement to its end, adding the hash of every address (as
-// qHash of its UTF-16 text, what temEmailInvalido looks up). False on an error or when asked
-// to stop.
-bool lerHashesEmails(sqlite3_stmt *s, ConjuntoPlano<quint64> &hashes,
-                     const std::atomic_bool *parar = nullptr)
-{
-    QVarLengthArray<char16_t, 256> texto;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (parar && parar->load(std::memory_order_relaxed))
-            return false;
-        // Addresses are nearly always ASCII: widened here without SQLite's conversion.
-        const auto *utf8 = sqlite3_column_text(s, 0);
-        const int n = sqlite3_column_bytes(s, 0);
-        texto.resize(n);
-        bool ascii = true;
-        for (int i = 0; i < n && ascii; ++i) {
-            ascii = utf8[i] < 0x80;
-            texto[i] = char16_t(utf8[i]);
-        }
-        if (ascii) {
-            hashes.inserir(qHash(QStringView(texto.constData(), n)));
-        } else {
-            const auto *t16 = static_cast<const char16_t *>(sqlite3_column_text16(s, 0));
-            hashes.inserir(qHash(QStringView(t16, sqlite3_column_bytes16(s, 0) / 2)));
-        }
-    }
-    return rc == SQLITE_DONE;
-}
-
-// The hashes read over a connection of their own, opened read-only with the same key.
-ConjuntoPlano<quint64> carregarHashesEmSeparado(const QByteArray &caminho, const QByteArray &chave,
-                                                std::shared_ptr<std::atomic_bool> parar)
-{
-    sqlite3 *bruto = nullptr;
-    const int rc = sqlite3_open_v2(caminho.constData(), &bruto, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(bruto, sqlite3_close_v2);
-    if (rc != SQLITE_OK || sqlite3_key(db.get(), chave.constData(), int(chave.size())) != SQLITE_OK)
-        throw std::runtime_error("open");
-    sqlite3_busy_timeout(db.get(), 5000);
-    sqlite3_stmt *bruta = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT email from tbemailsinvalidos", -1, &bruta, nullptr)
-        != SQLITE_OK)
-        throw std::runtime_error("prepare");
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> s(bruta, sqlite3_finalize);
-    ConjuntoPlano<quint64> hashes;
-    if (!lerHashesEmails(s.get(), hashes, parar.get()))
-        throw std::runtime_error("step");
-    return hashes;
-}
-
-} // namespace
-
 void TdtmPrincipal::carregarFiltroEmails()
 {
     ConjuntoPlano<quint64> hashes;
     Comando c = comando(QStringLiteral("SELECT email from tbemailsinvalidos"));
-    if (!lerHashesEmails(c.stmt(), hashes))
-        falhar(QStringLiteral("executar o comando"));
+    QVarLengthArray<char16_t, 256> largo;
+    while (c.passo()) {
+        // Addresses are nearly always ASCII: widened here, without SQLite's conversion and
+        // its allocation per row; the hash is the same as of the UTF-16 text.
+        const auto *utf8 = sqlite3_column_text(c.stmt(), 0);
+        const int n = sqlite3_column_bytes(c.stmt(), 0);
+        largo.resize(n);
+        bool ascii = true;
+        for (int i = 0; i < n && ascii; ++i) {
+            ascii = utf8[i] < 0x80;
+            largo[i] = char16_t(utf8[i]);
+        }
+        if (ascii) {
+            hashes.inserir(qHash(QStringView(largo.constData(), n)));
+            continue;
+        }
+        const auto *texto = static_cast<const char16_t *>(sqlite3_column_text16(c.stmt(), 0));
+        const int bytes = sqlite3_column_bytes16(c.stmt(), 0);
+        hashes.inserir(qHash(QStringView(texto, bytes / 2)));
+    }
     m_filtroEmails = std::move(hashes);
-}
-
-void TdtmPrincipal::anteciparFiltroEmails()
-{
-    if (m_filtroEmails || m_cargaFiltro.valid())
-        return;
-    // The version is taken first: whatever another connection commits after it is seen by the
-    // next check, which drops this load.
-    versaoMudou();
-    m_pararCarga = std::make_shared<std::atomic_bool>(false);
-    m_cargaFiltro = std::async(std::launch::async, carregarHashesEmSeparado,
-                               QFile::encodeName(caminhoBD()),
-                               AjustesInstalacao::chaveBanco().toUtf8(), m_pararCarga);
 }
 
 void TdtmPrincipal::anotarNoFiltro(const QString &email)
 {
     if (m_filtroEmails)
         m_filtroEmails->inserir(qHash(QStringView(email)));
-    else if (m_cargaFiltro.valid())
-        m_anotadosNaCarga.push_back(qHash(QStringView(email)));
-}
-
-void TdtmPrincipal::esquecerFiltroEmails()
-{
-    m_filtroEmails.reset();
-    if (m_cargaFiltro.valid()) {
-        m_pararCarga->store(true);
-        m_cargaFiltro.wait();
-        m_cargaFiltro = {};
-    }
-    m_anotadosNaCarga.clear();
-}
-
-bool TdtmPrincipal::versaoMudou()
-{
-    // Another program's commits are looked for a few times a second, not at every address.
-    if (m_relogioVersao.isValid() && m_relogioVersao.elapsed() < 250)
-        return false;
-    m_relogioVersao.start();
-    Comando v = comando(QStringLiteral("PRAGMA data_version"));
-    const qint64 versao = v.passo() ? v.inteiro(0) : -1;
-    const bool mudou = versao != m_versaoDados;
-    m_versaoDados = versao;
-    return mudou;
 }
 
 int TdtmPrincipal::temEmailInvalido(const QString &email)
 {
-    if (versaoMudou())
-        esquecerFiltroEmails();
-    if (!m_filtroEmails && m_cargaFiltro.valid()
-        && m_cargaFiltro.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        try {
-            m_filtroEmails = m_cargaFiltro.get();
-            for (quint64 h : m_anotadosNaCarga)
-                m_filtroEmails->inserir(h);
-        } catch (...) {
-            // Loaded here instead, where a failure gets its proper message.
+    // Another program's commits are looked for a few times a second, not at every address.
+    if (!m_relogioVersao.isValid() || m_relogioVersao.elapsed() >= 250) {
+        m_relogioVersao.start();
+        Comando v = comando(QStringLiteral("PRAGMA data_version"));
+        const qint64 versao = v.passo() ? v.inteiro(0) : -1;
+        if (versao != m_versaoDados) {
+            m_versaoDados = versao;
+            m_filtroEmails.reset();
         }
-        m_cargaFiltro = {};
-        m_anotadosNaCarga.clear();
     }
-    // While the hashes are loading elsewhere, the table answers by itself.
-    if (!m_filtroEmails && !m_cargaFiltro.valid())
+    if (!m_filtroEmails)
         carregarFiltroEmails();
-    if (m_filtroEmails && !m_filtroEmails->contem(qHash(QStringView(email))))
+    if (!m_filtroEmails->contem(qHash(QStringView(email))))
         return 0;
     Comando c =
         comando(m_compartilha
@@ -721,7 +639,7 @@ qint64 TdtmPrincipal::qtdTabela(const QString &tabela, const QString &indice)
 void TdtmPrincipal::apagarTabela(const QString &tabela)
 {
     executar(QStringLiteral("delete from ") + tabelaConhecida(tabela).nome);
-    esquecerFiltroEmails();
+    m_filtroEmails.reset();
 }
 
 qint64 TdtmPrincipal::getNextId(const QString &tabela, const QString &campo)

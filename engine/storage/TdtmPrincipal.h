@@ -12,9 +12,6 @@
 #include <memory>
 #include <optional>
 #include <QElapsedTimer>
-#include <atomic>
-#include <future>
-#include <vector>
 #include <unordered_map>
 
 struct sqlite3;
@@ -64,10 +61,6 @@ public:
 
     // 0 when the address is not in the negative base, else its error kind.
     int temEmailInvalido(const QString &email) override;
-    // Starts loading the negative base's hashes on a thread of its own, over a second
-    // connection, so a run does not wait for them: until they are ready, look-ups ask the
-    // table itself. A run over a big list calls this right after opening.
-    void anteciparFiltroEmails();
     bool temDominioMX(const QString &tabela, const QString &dominio);
     // True when stored, or when an existing row was marked as our own.
     bool inserirMX(const QString &tabela, const QString &dominio, bool seu, const QString &data);
@@ -144,16 +137,7 @@ private:
     // Another connection's commit (data_version) makes it load again.
     void carregarFiltroEmails();
     void anotarNoFiltro(const QString &email);
-    void esquecerFiltroEmails();
-    // Asks for the data version at most a few times a second; false when another connection
-    // committed since the last time.
-    bool versaoMudou();
     std::optional<ConjuntoPlano<quint64>> m_filtroEmails;
-    // A load running on a thread of its own (anteciparFiltroEmails), with what was stored
-    // here meanwhile, which that load may not have seen.
-    std::future<ConjuntoPlano<quint64>> m_cargaFiltro;
-    std::shared_ptr<std::atomic_bool> m_pararCarga;
-    std::vector<quint64> m_anotadosNaCarga;
     qint64 m_versaoDados = -1;
     QElapsedTimer m_relogioVersao;
     Codificacao m_codConfig = Codificacao::Ansi;

@@ -7,8 +7,7 @@
 // table with linear probing. Lists run to millions of entries, and looking one up costs a
 // single memory access where a node-based set costs several. The zero value marks an empty
 // slot, so it is remembered apart.
-template <typename T>
-class ConjuntoPlano {
+template <typename T> class ConjuntoPlano {
 public:
     // True when `v` was not there and is now; false when it already was. May throw
     // std::bad_alloc while growing, leaving the set as it was.
@@ -77,7 +76,7 @@ private:
         }
     }
 
-    std::vector<T> m_slots; // a power of two in size, at most three quarters full
+    std::vector<T> m_slots;  // a power of two in size, at most three quarters full
     qsizetype m_tamanho = 0; // values in m_slots
     bool m_temZero = false;
 };

@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
 #include <httplib.h>
 #include <memory>
@@ -151,52 +150,21 @@ private slots:
         QTRY_COMPARE(dtm->temEmailInvalido(QStringLiteral("c@x.com")), 3);
         outra.reset();
 
+        // Addresses outside ASCII are found as well (the hashes of the table are taken from
+        // its UTF-16 text, like the look-up's).
+        dtm->inserirEmailInvalidoMass({QStringLiteral("joão@x.com")});
+        auto terceira = abrir();
+        terceira->setCompartilha(true);
+        QCOMPARE(terceira->temEmailInvalido(QStringLiteral("joão@x.com")), 1);
+        QCOMPARE(terceira->temEmailInvalido(QStringLiteral("b@x.com")), 1);
+        QCOMPARE(terceira->temEmailInvalido(QStringLiteral("joao@x.com")), 0);
+        terceira.reset();
+
         dtm->apagarTabela(QString(TdtmPrincipal::kTbEmailsInvalidos));
         QCOMPARE(dtm->temEmailInvalido(QStringLiteral("a@x.com")), 0);
         dtm->manutencao();
         dtm->inserirEmailInvalido(QStringLiteral("d@x.com"), QString(), true, 0, 1, QDate(2024, 1, 2), QString());
         QCOMPARE(dtm->temEmailInvalido(QStringLiteral("d@x.com")), 1);
-    }
-
-    // The hashes loaded on a thread of their own answer as the ones loaded at the first
-    // look-up: while they load, the table answers; an address stored meanwhile is found after
-    // they arrive; addresses outside ASCII hash as the look-up does.
-    void baseNegativaCarregadaAParte_data()
-    {
-        QTest::addColumn<bool>("antecipar");
-        QTest::newRow("na primeira consulta") << false;
-        QTest::newRow("em separado") << true;
-    }
-
-    void baseNegativaCarregadaAParte()
-    {
-        QFETCH(bool, antecipar);
-        QStringList emails;
-        for (int i = 0; i < 20000; ++i)
-            emails << QStringLiteral("pessoa%1@x.com").arg(i);
-        emails << QStringLiteral("joão@exemplo.com.br");
-        abrir()->inserirEmailInvalidoMass(emails);
-
-        auto dtm = abrir();
-        dtm->setCompartilha(true);
-        if (antecipar)
-            dtm->anteciparFiltroEmails();
-        dtm->inserirEmailInvalido(QStringLiteral("durante@x.com"), QString(), true, 0, 2,
-                                  QDate(2024, 1, 2), QString());
-        // Asked over and over, so the answers come before and after the hashes arrive.
-        for (int volta = 0; volta < 50; ++volta) {
-            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("pessoa123@x.com")), 1);
-            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("pessoa19999@x.com")), 1);
-            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("joão@exemplo.com.br")), 1);
-            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("durante@x.com")), 2);
-            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("pessoa20000@x.com")), 0);
-            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("joao@exemplo.com.br")), 0);
-            QThread::msleep(5);
-        }
-        // Closing while a load runs stops it.
-        auto outra = abrir();
-        outra->anteciparFiltroEmails();
-        outra.reset();
     }
 
     void regraSeu_data()

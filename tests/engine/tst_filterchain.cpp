@@ -210,7 +210,8 @@ void TstFilterChain::sintaxeIgualAExpressao()
     for (int n = 0; n < 200000; ++n) {
         QString texto = pedaco() + u'@' + pedaco() + u'.' + pedaco();
         for (int i = int(aleatorio.bounded(3)); i > 0; --i)
-            texto[aleatorio.bounded(int(texto.size()))] = alfabeto[aleatorio.bounded(int(alfabeto.size()))];
+            texto[aleatorio.bounded(int(texto.size()))] =
+                alfabeto[aleatorio.bounded(int(alfabeto.size()))];
         QVERIFY(conferir(texto));
         validos += FilterChain::sintaxeValida(texto);
     }
