@@ -13,12 +13,8 @@ const QString kUso = QStringLiteral(
     "  extract   extrai os endereços de e-mail de um texto lido da entrada padrão\n"
     "Use \"tarvimel-cli COMANDO --help\" para as opções de cada comando.");
 
-} // namespace
-
-int main(int argc, char *argv[])
+int executar(QStringList args)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         escreverErro(kUso);
         return kSaidaUso;
@@ -37,4 +33,14 @@ int main(int argc, char *argv[])
         return comandoExtract(args);
     escreverErro(QStringLiteral("tarvimel-cli: comando desconhecido \"%1\"\n%2").arg(comando, kUso));
     return kSaidaUso;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int status = executar(app.arguments().mid(1));
+    descarregarSaida();
+    return status;
 }

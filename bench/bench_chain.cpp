@@ -1,5 +1,6 @@
-// Times the filter chain, with only the syntax filter on, against `grep -P` with the same
-// expression over a generated list of addresses. Runs on demand (scripts/bench.sh); it
+// Times the filter chain, with only the syntax filter on, in process and as `tarvimel-cli
+// check` (output included), against `grep -P` with the same expression over a generated list
+// of addresses. Runs on demand (scripts/bench.sh); it
 // writes only to a temporary folder and touches no network.
 
 #include "validation/Contadores.h"
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -270,6 +272,44 @@ Medida rodarCadeia(const QString &caminho, FilterChain &chain)
     return m;
 }
 
+// Runs `tarvimel-cli check` with only the syntax filter (and the duplicate one) over the file,
+// its output written to a file; `linhas` counts the output lines, -1 when the run failed.
+Medida rodarCheck(const QString &cli, const QString &caminho, const QString &pasta, QString &erro)
+{
+    QProcess check;
+    check.setProgram(cli);
+    check.setArguments(
+        {QStringLiteral("check"), QStringLiteral("--home"), pasta, QStringLiteral("--off"),
+         QStringLiteral("regras,armadilhas,paises,empirico,nomesraros,mx,negativa")});
+    check.setStandardInputFile(caminho);
+    const QString saida = pasta + QStringLiteral("/check.out");
+    check.setStandardOutputFile(saida);
+    Medida m;
+    QElapsedTimer relogio;
+    relogio.start();
+    check.start();
+    const bool terminou = check.waitForFinished(-1);
+    m.segundos = double(relogio.nsecsElapsed()) / 1e9;
+    if (!terminou || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0) {
+        erro = check.error() == QProcess::FailedToStart
+                   ? QStringLiteral("tarvimel-cli não pôde ser executado")
+                   : QString::fromLocal8Bit(check.readAllStandardError()).trimmed();
+        m.linhas = -1;
+        return m;
+    }
+    QFile f(saida);
+    if (!f.open(QIODevice::ReadOnly)) {
+        erro = f.errorString();
+        m.linhas = -1;
+        return m;
+    }
+    while (!f.atEnd()) {
+        const QByteArray bloco = f.read(1 << 20);
+        m.linhas += bloco.count('\n');
+    }
+    return m;
+}
+
 // Counts the matching lines with grep; `linhas` is -1 when grep could not run.
 Medida rodarGrep(const QString &caminho, QString &erro)
 {
@@ -324,8 +364,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption opLinhas(QStringLiteral("lines"),
                                       QStringLiteral("Quantidade de endereços gerados."),
                                       QStringLiteral("N"), QString::number(kLinhasPadrao));
+    const QCommandLineOption opCli(
+        QStringLiteral("cli"),
+        QStringLiteral("Caminho do tarvimel-cli (padrão: ../app/tarvimel-cli ao lado deste)."),
+        QStringLiteral("CAMINHO"));
     parser.addOption(opLinhas);
+    parser.addOption(opCli);
     parser.process(app);
+    const QString cli = parser.isSet(opCli)
+                            ? parser.value(opCli)
+                            : QDir(QCoreApplication::applicationDirPath())
+                                  .absoluteFilePath(QStringLiteral("../app/tarvimel-cli"));
 
     bool ok = false;
     const qint64 total = parser.value(opLinhas).toLongLong(&ok);
@@ -369,8 +418,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_chain: não foi possível ler %s\n", qPrintable(caminho));
         return 1;
     }
-    QString erroGrep;
+    QString erroGrep, erroCheck;
     const Medida grep = rodarGrep(caminho, erroGrep);
+    const QString home = pasta.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    const Medida check = rodarCheck(cli, caminho, home, erroCheck);
 
     const qint64 validos = chain.contadores.valor(Contador::TotalFinal);
     const qint64 repetidos = chain.contadores.valor(Contador::Repetidos);
@@ -393,6 +445,15 @@ int main(int argc, char *argv[])
     std::printf("%-22s %14.1fx\n", "chain / grep",
                 grep.segundos > 0 ? cadeia.segundos / grep.segundos : 0);
     std::printf("%-22s %14lld\n", "grep matches", static_cast<long long>(grep.linhas));
+    if (check.linhas < 0) {
+        std::printf("%-22s %14s\n", "tarvimel-cli check", "failed");
+        std::fprintf(stderr, "bench_chain: tarvimel-cli check: %s\n", qPrintable(erroCheck));
+        return 1;
+    }
+    std::printf("%-22s %14.3f %16.0f lines (output included)\n", "tarvimel-cli check",
+                check.segundos, porSegundo(cadeia.linhas, check.segundos));
+    std::printf("%-22s %14.1fx (target 3x)\n", "check / grep",
+                grep.segundos > 0 ? check.segundos / grep.segundos : 0);
 
     // The figures only mean something if both sides judged the list as it was built.
     bool coerente = true;
@@ -408,5 +469,6 @@ int main(int argc, char *argv[])
     conferir("inválidos", invalidos, g.unicasComErro);
     conferir("repetidos", repetidos, g.repetidas);
     conferir("linhas casadas pelo grep", grep.linhas, g.linhasValidas);
+    conferir("linhas escritas pelo check", check.linhas, g.linhas);
     return coerente ? 0 : 1;
 }

@@ -10,19 +10,58 @@
 #include <cstring>
 #include <unistd.h>
 
-void escreverTexto(const QString &texto)
+namespace {
+
+// Standard output goes out in blocks: a write per line would cost more than checking it.
+constexpr qsizetype kBlocoSaida = 64 * 1024;
+
+QByteArray &bufferSaida()
 {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+    static QByteArray buffer;
+    return buffer;
 }
 
-void escreverSaida(const QString &texto)
+} // namespace
+
+void descarregarSaida()
 {
-    escreverTexto(texto + u'\n');
+    QByteArray &b = bufferSaida();
+    if (!b.isEmpty()) {
+        std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+        b.truncate(0); // keeps the allocation for the next block
+    }
+    std::fflush(stdout);
+}
+
+void escreverTexto(QStringView texto)
+{
+    QByteArray &b = bufferSaida();
+    // ASCII, nearly every address, is copied byte for byte; anything else is encoded.
+    const qsizetype inicio = b.size();
+    b.resize(inicio + texto.size());
+    char *destino = b.data() + inicio;
+    for (const QChar c : texto) {
+        if (c.unicode() >= 0x80) {
+            b.truncate(inicio);
+            b += texto.toUtf8();
+            break;
+        }
+        *destino++ = char(c.unicode());
+    }
+    if (b.size() >= kBlocoSaida)
+        descarregarSaida();
+}
+
+void escreverSaida(QStringView texto)
+{
+    escreverTexto(texto);
+    escreverTexto(u"\n");
 }
 
 void escreverErro(const QString &texto)
 {
+    // What was printed before the message comes before it.
+    descarregarSaida();
     const QByteArray b = texto.toUtf8() + '\n';
     std::fwrite(b.constData(), 1, std::size_t(b.size()), stderr);
     std::fflush(stderr);
@@ -35,6 +74,8 @@ EntradaPadrao::EntradaPadrao()
 
 qint64 EntradaPadrao::readData(char *dados, qint64 maximo)
 {
+    // Whoever types the input sees the answers to what was typed before being waited on.
+    descarregarSaida();
     ssize_t n;
     do {
         n = ::read(STDIN_FILENO, dados, std::size_t(maximo));

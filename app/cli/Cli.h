@@ -24,11 +24,14 @@ inline constexpr int kSaidaGravacao = 3;        // a result file could not be wr
 inline constexpr int kSaidaBancoDanificado = 4; // the database file is damaged
 inline constexpr int kSaidaInterrompida = 130;
 
-// Writes a line to standard output / standard error (UTF-8).
-void escreverSaida(const QString &texto);
+// Writes a line to standard output / standard error (UTF-8). Standard output is kept in a
+// buffer written out in blocks, before standard input is read, before a message to standard
+// error and by descarregarSaida (which main calls on the way out).
+void escreverSaida(QStringView texto);
 void escreverErro(const QString &texto);
 // Writes text to standard output without ending the line.
-void escreverTexto(const QString &texto);
+void escreverTexto(QStringView texto);
+void descarregarSaida();
 
 // Standard input as a device for LeitorLinhas. Each read hands over what the pipe or terminal
 // has at that moment instead of waiting for a whole block, so an answer never waits for input

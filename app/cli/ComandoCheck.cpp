@@ -68,20 +68,28 @@ int comandoCheck(const QStringList &args)
                                      return ::poll(&pf, 1, 0) > 0;
                                  },
                                  [&entrada] { return entrada.continua(); });
-        QString linha;
+        QString linha, motivo, valido;
         while (linhas.proxima(linha)) {
             if (linhas.continua()) {
                 // Longer than any address: printed as it goes, never held whole.
                 const bool escreveu = entrada.escoarLinhaLonga(
                     linha, [](QStringView parte) { escreverTexto(parte.toString().toLower()); });
-                escreverSaida(escreveu ? u'\t' + chain.contarErroSintaxe() : QString());
+                if (escreveu) {
+                    escreverTexto(u"\t");
+                    escreverTexto(chain.contarErroSintaxe());
+                }
+                escreverSaida({});
                 continue;
             }
             if (!modoGrid) {
-                QString motivo, valido;
                 chain.validarEmail(linha, motivo, valido);
                 const QString normal = FilterChain::normalizar(linha);
-                escreverSaida(normal.isEmpty() ? QString() : normal + u'\t' + motivo);
+                if (!normal.isEmpty()) {
+                    escreverTexto(normal);
+                    escreverTexto(u"\t");
+                    escreverTexto(motivo);
+                }
+                escreverSaida({});
                 continue;
             }
             principal.setCell(1, 0, linha);

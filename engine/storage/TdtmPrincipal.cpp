@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSet>
+#include <QVarLengthArray>
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
@@ -428,12 +428,27 @@ TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultar(const QString &sql)
 
 void TdtmPrincipal::carregarFiltroEmails()
 {
-    QSet<size_t> hashes;
+    ConjuntoPlano<quint64> hashes;
     Comando c = comando(QStringLiteral("SELECT email from tbemailsinvalidos"));
+    QVarLengthArray<char16_t, 256> largo;
     while (c.passo()) {
-        const auto *texto = reinterpret_cast<const char16_t *>(sqlite3_column_text16(c.stmt(), 0));
+        // Addresses are nearly always ASCII: widened here, without SQLite's conversion and
+        // its allocation per row; the hash is the same as of the UTF-16 text.
+        const auto *utf8 = sqlite3_column_text(c.stmt(), 0);
+        const int n = sqlite3_column_bytes(c.stmt(), 0);
+        largo.resize(n);
+        bool ascii = true;
+        for (int i = 0; i < n && ascii; ++i) {
+            ascii = utf8[i] < 0x80;
+            largo[i] = char16_t(utf8[i]);
+        }
+        if (ascii) {
+            hashes.inserir(qHash(QStringView(largo.constData(), n)));
+            continue;
+        }
+        const auto *texto = static_cast<const char16_t *>(sqlite3_column_text16(c.stmt(), 0));
         const int bytes = sqlite3_column_bytes16(c.stmt(), 0);
-        hashes.insert(qHash(QStringView(texto, bytes / 2)));
+        hashes.inserir(qHash(QStringView(texto, bytes / 2)));
     }
     m_filtroEmails = std::move(hashes);
 }
@@ -441,7 +456,7 @@ void TdtmPrincipal::carregarFiltroEmails()
 void TdtmPrincipal::anotarNoFiltro(const QString &email)
 {
     if (m_filtroEmails)
-        m_filtroEmails->insert(qHash(QStringView(email)));
+        m_filtroEmails->inserir(qHash(QStringView(email)));
 }
 
 int TdtmPrincipal::temEmailInvalido(const QString &email)
@@ -458,7 +473,7 @@ int TdtmPrincipal::temEmailInvalido(const QString &email)
     }
     if (!m_filtroEmails)
         carregarFiltroEmails();
-    if (!m_filtroEmails->contains(qHash(QStringView(email))))
+    if (!m_filtroEmails->contem(qHash(QStringView(email))))
         return 0;
     Comando c =
         comando(m_compartilha

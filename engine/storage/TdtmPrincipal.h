@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <QElapsedTimer>
-#include <QSet>
 #include <unordered_map>
 
 struct sqlite3;
@@ -138,7 +137,7 @@ private:
     // Another connection's commit (data_version) makes it load again.
     void carregarFiltroEmails();
     void anotarNoFiltro(const QString &email);
-    std::optional<QSet<size_t>> m_filtroEmails;
+    std::optional<ConjuntoPlano<quint64>> m_filtroEmails;
     qint64 m_versaoDados = -1;
     QElapsedTimer m_relogioVersao;
     Codificacao m_codConfig = Codificacao::Ansi;

@@ -6,7 +6,6 @@
 #include "shell/Mensagens.h"
 #include "shell/Util.h"
 
-#include <QRegularExpression>
 #include <new>
 
 namespace {
@@ -59,14 +58,12 @@ MemoriaDuplicados::Impressao MemoriaDuplicados::impressao(QStringView email)
 
 bool MemoriaDuplicados::registrar(const QString &email)
 {
-    const qsizetype antes = m_vistos.size();
-    m_vistos.insert(impressao(email));
-    return m_vistos.size() == antes;
+    return !m_vistos.inserir(impressao(email));
 }
 
 void MemoriaDuplicados::limpar()
 {
-    m_vistos = QSet<Impressao>();
+    m_vistos = {};
 }
 
 FilterChain::FilterChain() : m_processados(std::make_unique<MemoriaDuplicados>()) {}
@@ -75,18 +72,54 @@ FilterChain::~FilterChain() = default;
 
 QString FilterChain::normalizar(const QString &email)
 {
-    return apararControles(email.toLower());
+    // Most addresses arrive lowercase ASCII already: then the text is only trimmed, with no
+    // pass through the Unicode case tables.
+    for (const QChar c : email) {
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+            return apararControles(email.toLower());
+    }
+    return apararControles(email);
 }
 
-bool FilterChain::sintaxeValida(const QString &email)
+namespace {
+
+bool alfanumerico(char16_t c)
 {
-    static const QRegularExpression expressao = [] {
-        QRegularExpression re(QStringLiteral(
-            "^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$"));
-        re.optimize();
-        return re;
-    }();
-    return expressao.match(email).hasMatch();
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
+}
+
+bool deLocal(char16_t c)
+{
+    return alfanumerico(c) || c == u'_' || c == u'.' || c == u'+' || c == u'-';
+}
+
+} // namespace
+
+bool FilterChain::sintaxeValida(QStringView email)
+{
+    // Decides exactly as ^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$ does in
+    // PCRE, without a match object per address: this runs once for every line of a list.
+    // As there, "$" also matches before one final "\n".
+    if (email.endsWith(u'\n'))
+        email.chop(1);
+    const qsizetype arroba = email.indexOf(u'@');
+    if (arroba < 1)
+        return false;
+    for (qsizetype i = 0; i < arroba; ++i) {
+        if (!deLocal(email[i].unicode()))
+            return false;
+    }
+    // The domain's first dot is the one the expression requires: nothing before it may be a
+    // dot, and after it come letters, digits, dots and hyphens ending in a letter or digit.
+    const QStringView dominio = email.sliced(arroba + 1);
+    const qsizetype ponto = dominio.indexOf(u'.');
+    if (ponto < 1 || ponto + 1 >= dominio.size() || !alfanumerico(dominio.back().unicode()))
+        return false;
+    for (const QChar c : dominio) {
+        if (!alfanumerico(c.unicode()) && c != u'-' && c != u'.')
+            return false;
+    }
+    return true;
 }
 
 void FilterChain::novaMemoriaDuplicados(std::unique_ptr<MemoriaDuplicados> memoria)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ConjuntoPlano.h"
 #include "Contadores.h"
 #include "ListaFiltro.h"
 
-#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -67,7 +67,7 @@ public:
     // True when the address was seen before; otherwise records it. May throw std::bad_alloc.
     virtual bool registrar(const QString &email);
     virtual void limpar();
-    qsizetype tamanho() const { return m_vistos.size(); }
+    qsizetype tamanho() const { return m_vistos.tamanho(); }
 
     struct Impressao {
         quint64 a;
@@ -78,7 +78,7 @@ public:
     static Impressao impressao(QStringView email);
 
 private:
-    QSet<Impressao> m_vistos;
+    ConjuntoPlano<Impressao> m_vistos;
 };
 
 // What the grid step did with one row.
@@ -97,7 +97,7 @@ public:
 
     // Lowercases the address and strips characters of code 32 or below from both ends.
     static QString normalizar(const QString &email);
-    static bool sintaxeValida(const QString &email);
+    static bool sintaxeValida(QStringView email);
 
     // Checks one address. Exactly one of `motivo` and `valido` is filled, except for a blank
     // address, which fills neither and moves no counter. An unexpected error becomes the

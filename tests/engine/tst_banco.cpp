@@ -128,6 +128,16 @@ private slots:
         QTRY_COMPARE(dtm->temEmailInvalido(QStringLiteral("c@x.com")), 3);
         outra.reset();
 
+        // Addresses outside ASCII are found as well (the hashes of the table are taken from
+        // its UTF-16 text, like the look-up's).
+        dtm->inserirEmailInvalidoMass({QStringLiteral("joão@x.com")});
+        auto terceira = abrir();
+        terceira->setCompartilha(true);
+        QCOMPARE(terceira->temEmailInvalido(QStringLiteral("joão@x.com")), 1);
+        QCOMPARE(terceira->temEmailInvalido(QStringLiteral("b@x.com")), 1);
+        QCOMPARE(terceira->temEmailInvalido(QStringLiteral("joao@x.com")), 0);
+        terceira.reset();
+
         dtm->apagarTabela(QString(TdtmPrincipal::kTbEmailsInvalidos));
         QCOMPARE(dtm->temEmailInvalido(QStringLiteral("a@x.com")), 0);
         dtm->manutencao();

@@ -3,6 +3,8 @@
 #include "shell/Erro.h"
 #include "validation/FilterChain.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <new>
 
@@ -77,6 +79,8 @@ private slots:
     void normalizar();
     void sintaxe_data();
     void sintaxe();
+    void sintaxeIgualAExpressao();
+    void conjuntoPlano();
     void validarEmailDevolveUmaSaida();
     void repetidoIgnoraCaixaEEspacos();
     void filtros_data();
@@ -136,6 +140,21 @@ void TstFilterChain::sintaxe_data()
     QTest::newRow("branco dentro") << QStringLiteral("a b@exemplo.com") << false;
     QTest::newRow("sublinhado no dominio") << QStringLiteral("a@ex_emplo.com") << false;
     QTest::newRow("vazio") << QString() << false;
+    QTest::newRow("maiusculas") << QStringLiteral("Joao@Exemplo.COM") << true;
+    QTest::newRow("hifen antes do ponto") << QStringLiteral("a@-.c") << true;
+    QTest::newRow("pontos seguidos depois do primeiro") << QStringLiteral("a@b..c") << true;
+    QTest::newRow("um caractere depois do ponto") << QStringLiteral("a@b.c") << true;
+    QTest::newRow("so o ponto") << QStringLiteral("a@b.") << false;
+    QTest::newRow("sem dominio") << QStringLiteral("a@") << false;
+    QTest::newRow("so arroba") << QStringLiteral("@") << false;
+    // PCRE's "$" also matches before one final line feed, never before two or a CR.
+    QTest::newRow("uma quebra final") << QStringLiteral("a@b.c\n") << true;
+    QTest::newRow("duas quebras finais") << QStringLiteral("a@b.c\n\n") << false;
+    QTest::newRow("cr final") << QStringLiteral("a@b.c\r") << false;
+    QTest::newRow("quebra no inicio") << QStringLiteral("\na@b.c") << false;
+    QTest::newRow("nul") << QString::fromUtf16(u"a\0@b.c", 6) << false;
+    QTest::newRow("fora do bmp") << QStringLiteral("a@b.c\U0001F600") << false;
+    QTest::newRow("letra cheia") << QStringLiteral("\uFF41@b.c") << false;
 }
 
 void TstFilterChain::sintaxe()
@@ -143,6 +162,88 @@ void TstFilterChain::sintaxe()
     QFETCH(QString, email);
     QFETCH(bool, valido);
     QCOMPARE(FilterChain::sintaxeValida(email), valido);
+}
+
+// The hand-written check must decide every text as the expression it stands for: all short
+// texts over an alphabet of one character of each kind that matters, then long random ones.
+void TstFilterChain::sintaxeIgualAExpressao()
+{
+    const QRegularExpression expressao(
+        QStringLiteral("^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$"));
+    QVERIFY(expressao.isValid());
+    const QString alfabeto = QStringLiteral("aZ5_.+-@ \n\u00e7");
+    auto conferir = [&](const QString &texto) {
+        if (FilterChain::sintaxeValida(texto) != expressao.match(texto).hasMatch()) {
+            qWarning() << "diverge em" << texto;
+            return false;
+        }
+        return true;
+    };
+
+    // Every text of up to 5 characters: 11^5 + ... ≈ 177,000 of them.
+    QList<qsizetype> posicao;
+    for (int tamanho = 0; tamanho <= 5; ++tamanho) {
+        posicao.fill(0, tamanho);
+        for (;;) {
+            QString texto;
+            for (qsizetype p : posicao)
+                texto += alfabeto[p];
+            QVERIFY(conferir(texto));
+            int i = tamanho - 1;
+            while (i >= 0 && ++posicao[i] == alfabeto.size())
+                posicao[i--] = 0;
+            if (i < 0)
+                break;
+        }
+    }
+
+    // Longer texts shaped like addresses (so that many pass), with a few characters changed.
+    QRandomGenerator aleatorio(12345);
+    const QString comum = QStringLiteral("abcxyzABC0129-._+");
+    auto pedaco = [&] {
+        QString p;
+        for (int i = int(aleatorio.bounded(1, 10)); i > 0; --i)
+            p += comum[aleatorio.bounded(int(comum.size()))];
+        return p;
+    };
+    int validos = 0;
+    for (int n = 0; n < 200000; ++n) {
+        QString texto = pedaco() + u'@' + pedaco() + u'.' + pedaco();
+        for (int i = int(aleatorio.bounded(3)); i > 0; --i)
+            texto[aleatorio.bounded(int(texto.size()))] =
+                alfabeto[aleatorio.bounded(int(alfabeto.size()))];
+        QVERIFY(conferir(texto));
+        validos += FilterChain::sintaxeValida(texto);
+    }
+    QVERIFY(validos > 20000 && validos < 180000);
+}
+
+// The flat set behind the duplicate memory: every value is found after the table has grown
+// many times, values sharing their low bits do not hide each other, and zero is a value too.
+void TstFilterChain::conjuntoPlano()
+{
+    ConjuntoPlano<quint64> c;
+    QVERIFY(!c.contem(0));
+    QVERIFY(c.inserir(0));
+    QVERIFY(!c.inserir(0));
+    QVERIFY(c.contem(0));
+    constexpr quint64 n = 100000;
+    for (quint64 i = 1; i <= n; ++i)
+        QVERIFY(c.inserir(i << 40)); // equal low bits
+    for (quint64 i = 1; i <= n; ++i) {
+        QVERIFY(c.contem(i << 40));
+        QVERIFY(!c.inserir(i << 40));
+        QVERIFY(!c.contem((i << 40) + 1));
+    }
+    QCOMPARE(c.tamanho(), qsizetype(n + 1));
+
+    ConjuntoPlano<MemoriaDuplicados::Impressao> d;
+    d.reservar(10);
+    QVERIFY(d.inserir({7, 1}));
+    QVERIFY(d.inserir({7, 2})); // same first half, different fingerprint
+    QVERIFY(!d.inserir({7, 1}));
+    QVERIFY(d.contem({7, 2}) && !d.contem({7, 3}));
+    QCOMPARE(d.tamanho(), 2);
 }
 
 void TstFilterChain::validarEmailDevolveUmaSaida()
