@@ -3,6 +3,8 @@
 #include "ListGrid.h"
 #include "shell/Util.h"
 
+#include <algorithm>
+
 namespace {
 
 // A line read as lines without quotes always were: trimmed, its quotes dropped, split at every
@@ -337,13 +339,23 @@ std::optional<bool> todasEntreAspas(const QStringList &campos, const QList<bool>
     return r;
 }
 
-bool gradeCabeEmAnsi(const ListGrid &g)
+bool gradeVoltaEmAnsi(const ListGrid &g)
 {
+    // Separators and line ends are ASCII, so the file passes for UTF-8 exactly when every cell
+    // beyond ASCII does.
+    bool temNaoAscii = false;
+    bool passaPorUtf8 = true;
     for (int r = 0; r < g.rowCount(); ++r) {
         for (int c = 0; c < g.colCount(); ++c) {
-            if (!cabeEmAnsi(g.cell(r, c)))
+            const QString &t = g.cell(r, c);
+            if (!cabeEmAnsi(t))
                 return false;
+            if (passaPorUtf8 &&
+                std::any_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() >= 0x80; })) {
+                temNaoAscii = true;
+                passaPorUtf8 = ansiPassaPorUtf8(t);
+            }
         }
     }
-    return true;
+    return !(temNaoAscii && passaPorUtf8);
 }

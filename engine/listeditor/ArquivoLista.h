@@ -71,5 +71,6 @@ std::optional<bool> todasEntreAspas(const QStringList &campos, const QList<bool>
 void acrescentarLinhaCsv(QString &texto, const ListGrid &grid, int r, const FormatoLista &formato,
                          bool primeiraLinha, bool ultimaLinha);
 
-// Whether Windows-1252 has every character of the grid.
-bool gradeCabeEmAnsi(const ListGrid &grid);
+// Whether the grid, written in Windows-1252, reads back as it is: Windows-1252 has every
+// character, and the cells beyond ASCII do not all pass for UTF-8.
+bool gradeVoltaEmAnsi(const ListGrid &grid);

@@ -292,8 +292,9 @@ bool EditorLista::salvarComo(const QString &caminho)
     ListGrid &g = gGrid();
     const int pagina = paginaDe(g);
     FormatoLista formato = m_formatos[pagina];
-    // Characters Windows-1252 lacks would be lost: such a list goes as UTF-8 with its mark.
-    if (formato.codificacao == Codificacao::Ansi && !gradeCabeEmAnsi(g))
+    // A list Windows-1252 would not bring back as it is (characters it lacks, or bytes that pass
+    // for UTF-8) goes as UTF-8 with its mark.
+    if (formato.codificacao == Codificacao::Ansi && !gradeVoltaEmAnsi(g))
         formato.codificacao = Codificacao::Utf8;
     const int primeira =
         !formato.titulosDoEditor.isEmpty() && g.row(0) == formato.titulosDoEditor ? 1 : 0;

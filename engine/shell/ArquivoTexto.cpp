@@ -100,6 +100,14 @@ bool cabeEmAnsi(QStringView texto)
     return !e.hasError();
 }
 
+bool ansiPassaPorUtf8(QStringView texto)
+{
+    QStringEncoder e = codificadorDe(Codificacao::Ansi);
+    const QByteArray bytes(e.encode(texto));
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }) &&
+           pareceUtf8(bytes, false);
+}
+
 TextoLido lerArquivoTexto(const QString &caminho)
 {
     TextoLido r;
@@ -113,7 +121,8 @@ void gravarArquivoTexto(const QString &caminho, const QStringList &linhas,
     QString texto;
     for (const QString &l : linhas)
         texto += l + QStringLiteral("\r\n");
-    if (codificacao == Codificacao::Ansi && !cabeEmAnsi(texto))
+    // Text that Windows-1252 would not bring back as it is goes as UTF-8 with its mark.
+    if (codificacao == Codificacao::Ansi && (!cabeEmAnsi(texto) || ansiPassaPorUtf8(texto)))
         codificacao = Codificacao::Utf8;
     QStringEncoder e = codificadorDe(codificacao);
     const QByteArray bytes = marcaDe(codificacao) + QByteArray(e.encode(texto));

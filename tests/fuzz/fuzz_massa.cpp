@@ -40,7 +40,8 @@ QStringList linhasEsperadas(const QByteArray &b, LeitorLinhas::Modo modo)
         if (fim && inicio == i)
             break;
         const QByteArrayView linha = resto.sliced(inicio, i - inicio);
-        QStringDecoder utf8(QStringDecoder::Utf8);
+        // Stateless: a line ending inside a character is no UTF-8 line.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString s = utf8.decode(linha);
         if (modo == LeitorLinhas::Modo::Ansi || utf8.hasError())
             s = QStringDecoder("windows-1252").decode(linha);
