@@ -341,6 +341,12 @@ std::optional<bool> todasEntreAspas(const QStringList &campos, const QList<bool>
 
 bool gradeVoltaEmAnsi(const ListGrid &g)
 {
+    // The file begins with the first cell of the title row, or of the first data row when the
+    // titles are not written.
+    for (int r = 0; r < std::min(2, g.rowCount()); ++r) {
+        if (g.colCount() > 0 && ansiComecaComoMarca(g.cell(r, 0)))
+            return false;
+    }
     // Separators and line ends are ASCII, so the file passes for UTF-8 exactly when every cell
     // beyond ASCII does.
     bool temNaoAscii = false;

@@ -72,5 +72,6 @@ void acrescentarLinhaCsv(QString &texto, const ListGrid &grid, int r, const Form
                          bool primeiraLinha, bool ultimaLinha);
 
 // Whether the grid, written in Windows-1252, reads back as it is: Windows-1252 has every
-// character, and the cells beyond ASCII do not all pass for UTF-8.
+// character, the cells beyond ASCII do not all pass for UTF-8, and the file does not begin
+// like a byte-order mark.
 bool gradeVoltaEmAnsi(const ListGrid &grid);

@@ -108,6 +108,13 @@ bool ansiPassaPorUtf8(QStringView texto)
            pareceUtf8(bytes, false);
 }
 
+bool ansiComecaComoMarca(QStringView texto)
+{
+    const QStringView inicio = texto.first(std::min<qsizetype>(3, texto.size()));
+    return inicio.startsWith(u"\u00EF\u00BB\u00BF") || inicio.startsWith(u"\u00FF\u00FE") ||
+           inicio.startsWith(u"\u00FE\u00FF");
+}
+
 TextoLido lerArquivoTexto(const QString &caminho)
 {
     TextoLido r;
@@ -122,7 +129,8 @@ void gravarArquivoTexto(const QString &caminho, const QStringList &linhas,
     for (const QString &l : linhas)
         texto += l + QStringLiteral("\r\n");
     // Text that Windows-1252 would not bring back as it is goes as UTF-8 with its mark.
-    if (codificacao == Codificacao::Ansi && (!cabeEmAnsi(texto) || ansiPassaPorUtf8(texto)))
+    if (codificacao == Codificacao::Ansi && (!cabeEmAnsi(texto) || ansiComecaComoMarca(texto) ||
+                                                ansiPassaPorUtf8(texto)))
         codificacao = Codificacao::Utf8;
     QStringEncoder e = codificadorDe(codificacao);
     const QByteArray bytes = marcaDe(codificacao) + QByteArray(e.encode(texto));

@@ -27,8 +27,11 @@ QStringEncoder codificadorDe(Codificacao codificacao);
 // Whether Windows-1252 has every character of the text.
 bool cabeEmAnsi(QStringView texto);
 // Whether the text, written in Windows-1252, would pass for UTF-8 (valid UTF-8 beyond ASCII):
-// read back without a mark it would then be taken for UTF-8 ("JoÃ£o" would come back "João").
+// read back without a mark it would be taken for UTF-8 ("JoÃ£o" would come back "João").
 bool ansiPassaPorUtf8(QStringView texto);
+// Whether the text, written in Windows-1252 at the start of a file, begins like a byte-order
+// mark ("þÿ" is FE FF) and would be read back in another encoding.
+bool ansiComecaComoMarca(QStringView texto);
 
 // Reads the lines of a file (CR LF, LF or CR endings; no empty last line for a final break).
 // Throws ErroTarvimel, naming the file, when it cannot be read.

@@ -72,7 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 
     const QStringList linhas = linhasEsperadas(b, LeitorLinhas(entrada).modo());
     qsizetype esperadas = 0;
-    for (const QString &l : linhas) {
+    // A record line (";", tab or ",") is written even without an address; any other line is
+    // blank when nothing is left of it without quotes and trimmed.
+    for (QString l : linhas) {
+        const bool registro = l.contains(u';') || l.contains(u'\t') || l.contains(u',');
+        if (!registro)
+            l.remove(u'"');
         if (!apararControles(l).isEmpty())
             ++esperadas;
     }
