@@ -31,6 +31,16 @@ void gravarBytes(const QString &caminho, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// A word of `min` to `max` characters drawn from `alfabeto`.
+QString palavraAleatoria(QRandomGenerator &rng, const QString &alfabeto, int min, int max)
+{
+    QString s;
+    const int n = int(rng.bounded(min, max + 1));
+    for (int i = 0; i < n; ++i)
+        s += alfabeto.at(int(rng.bounded(alfabeto.size())));
+    return s;
+}
+
 } // namespace
 
 class TstListaFiltro : public QObject {
@@ -150,13 +160,7 @@ void TstListaFiltro::automatoIgualAVarredura()
     // Random lists over a small alphabet make overlapping entries of every kind common.
     QRandomGenerator rng(651);
     const QString alfabeto = QStringLiteral("ab.@ç*");
-    auto palavra = [&](int min, int max) {
-        QString s;
-        const int n = int(rng.bounded(min, max + 1));
-        for (int i = 0; i < n; ++i)
-            s += alfabeto.at(int(rng.bounded(alfabeto.size())));
-        return s;
-    };
+    auto palavra = [&](int min, int max) { return palavraAleatoria(rng, alfabeto, min, max); };
     for (int rodada = 0; rodada < 200; ++rodada) {
         QStringList entradas;
         for (int i = int(rng.bounded(1, 12)); i > 0; --i)
@@ -180,13 +184,7 @@ void TstListaFiltro::automatoGrandeIgualAVarredura()
     // row of whole moves, and characters that never do.
     QRandomGenerator rng(20230671);
     const QString alfabeto = QStringLiteral("abcde.@-_çã北京");
-    auto palavra = [&](int min, int max) {
-        QString s;
-        const int n = int(rng.bounded(min, max + 1));
-        for (int i = 0; i < n; ++i)
-            s += alfabeto.at(int(rng.bounded(alfabeto.size())));
-        return s;
-    };
+    auto palavra = [&](int min, int max) { return palavraAleatoria(rng, alfabeto, min, max); };
     QStringList entradas;
     for (int i = 0; i < 6000; ++i) {
         QString e = palavra(2, 14);
@@ -219,13 +217,7 @@ void TstListaFiltro::contemIgualAoTexto()
 {
     QRandomGenerator rng(651);
     const QString alfabeto = QStringLiteral("aB.*ç");
-    auto palavra = [&](int min, int max) {
-        QString s;
-        const int n = int(rng.bounded(min, max + 1));
-        for (int i = 0; i < n; ++i)
-            s += alfabeto.at(int(rng.bounded(alfabeto.size())));
-        return s;
-    };
+    auto palavra = [&](int min, int max) { return palavraAleatoria(rng, alfabeto, min, max); };
     for (int rodada = 0; rodada < 100; ++rodada) {
         QStringList entradas;
         for (int i = int(rng.bounded(1, 20)); i > 0; --i)
