@@ -7,9 +7,9 @@
 // (traps, countries, rare names, ignored domains), the answers to actions 6 and 10, and the
 // local "definitions.txt".
 
-#include "../servers/ServidorHttpFixture.h"
 #include "Fuzz.h"
 #include "Respostas.h"
+#include "ServicosFuzz.h"
 
 #include "shell/AjustesInstalacao.h"
 #include "shell/Ambiente.h"
@@ -42,22 +42,6 @@ public:
 const LinhaDefinicao kFiltros[] = {LinhaDefinicao::Armadilhas, LinhaDefinicao::Paises,
                                    LinhaDefinicao::NomesRaros, LinhaDefinicao::SitesIgnorados};
 
-struct Servicos {
-    ServidorHttpFixture servidor;
-    std::unique_ptr<TdtmPrincipal> dtm;
-    CLNegHttp http;
-    std::unique_ptr<ServicoSync> sync;
-
-    Servicos()
-    {
-        AjustesInstalacao::definir(QStringLiteral("atualizacao"), QStringLiteral("servidor"),
-                                   servidor.base());
-        AjustesInstalacao::definir(QStringLiteral("sync"), QStringLiteral("servidor"),
-                                   servidor.base());
-        dtm = std::make_unique<TdtmPrincipal>();
-        sync = std::make_unique<ServicoSync>(*dtm, http);
-    }
-};
 
 // The markers the check must show, and whether it gets to the end.
 QMap<LinhaDefinicao, QDate> marcadoresEsperados(const QStringList &online,
@@ -99,7 +83,8 @@ QMap<LinhaDefinicao, QDate> marcadoresEsperados(const QStringList &online,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
     fuzz::preparar();
-    static Servicos s;
+    static fuzz::ServicosFuzz s{
+        {QStringLiteral("atualizacao"), QStringLiteral("servidor"), QStringLiteral("{base}")}};
     const QList<QByteArray> p = fuzz::partes(fuzz::bytes(dados, tamanho), 8);
     s.servidor.servirArquivo(QStringLiteral("/tarvimel/download/definitions.txt"), p[0]);
     for (int i = 0; i < 4; ++i) {

@@ -5,9 +5,9 @@
 // Input: a line of status choices, then the bodies of actions 2, 1, 6, 10, 7 and 3, separated
 // by lines "--".
 
-#include "../servers/ServidorHttpFixture.h"
 #include "Fuzz.h"
 #include "Respostas.h"
+#include "ServicosFuzz.h"
 
 #include "shell/AjustesInstalacao.h"
 #include "shell/Erro.h"
@@ -18,23 +18,6 @@
 #include <memory>
 
 namespace {
-
-struct Servicos {
-    ServidorHttpFixture servidor;
-    std::unique_ptr<TdtmPrincipal> dtm;
-    CLNegHttp http;
-    std::unique_ptr<ServicoSync> sync;
-
-    Servicos()
-    {
-        AjustesInstalacao::definir(QStringLiteral("sync"), QStringLiteral("servidor"),
-                                   servidor.base());
-        AjustesInstalacao::definir(QStringLiteral("sync"), QStringLiteral("email"),
-                                   QStringLiteral("eu@exemplo.com.br"));
-        dtm = std::make_unique<TdtmPrincipal>();
-        sync = std::make_unique<ServicoSync>(*dtm, http);
-    }
-};
 
 // Runs an operation that passes errors on; true when it threw ErroTarvimel.
 template <typename F> bool lancou(F &&f)
@@ -52,7 +35,8 @@ template <typename F> bool lancou(F &&f)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
     fuzz::preparar();
-    static Servicos s;
+    static fuzz::ServicosFuzz s{
+        {QStringLiteral("sync"), QStringLiteral("email"), QStringLiteral("eu@exemplo.com.br")}};
     const QList<QByteArray> p = fuzz::partes(fuzz::bytes(dados, tamanho), 7);
     const int acoes[] = {2, 1, 6, 10, 7, 3};
     bool erro[6];
