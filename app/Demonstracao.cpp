@@ -5,6 +5,7 @@
 #include "shell/TfrmMain.h"
 #include "shell/TfrmPrincipal.h"
 #include "storage/TdtmPrincipal.h"
+#include "tools/TfrmUpdateApps.h"
 #include "validation/TfrmTarvimel.h"
 
 #include <QCheckBox>
@@ -19,10 +20,10 @@
 
 namespace {
 
-const QStringList kCenas{QStringLiteral("lancador"),    QStringLiteral("lista"),
-                         QStringLiteral("grandes"),     QStringLiteral("configuracoes"),
-                         QStringLiteral("validos"),     QStringLiteral("invalidos"),
-                         QStringLiteral("colaboracao"), QStringLiteral("massa")};
+const QStringList kCenas{
+    QStringLiteral("lancador"),      QStringLiteral("lista"),   QStringLiteral("grandes"),
+    QStringLiteral("configuracoes"), QStringLiteral("validos"), QStringLiteral("invalidos"),
+    QStringLiteral("colaboracao"),   QStringLiteral("massa"),   QStringLiteral("atualizacao")};
 
 void pronta()
 {
@@ -47,6 +48,20 @@ QString listaGrande(const QString &amostra)
 void montarCena(TfrmMain &launcher, const QString &cena)
 {
     if (cena == QLatin1String("lancador")) {
+        pronta();
+        return;
+    }
+    if (cena == QLatin1String("atualizacao")) {
+        // Half-way through a 12 MB installer, as the window's own progress event leaves it.
+        launcher.pnUpdate->show();
+        TfrmUpdateApps &janela = launcher.frmUpdateApps();
+        janela.zerarProgresso(QStringLiteral("Tarvimel"), QStringLiteral("Baixando atualização..."),
+                              0, 1, {});
+        janela.stepTotal(1);
+        janela.gFileName = QStringLiteral(
+            "https://atualizacao.tarvimel.example/tarvimel/download/tarvimel-setup.exe");
+        janela.show();
+        janela.dadosRecebidos(6172839, 12345678);
         pronta();
         return;
     }

@@ -102,3 +102,8 @@ int AjustesInstalacao::simultaneasDns()
     const int n = valor(QStringLiteral("dns"), QStringLiteral("simultaneas")).trimmed().toInt(&ok);
     return ok ? std::clamp(n, 1, kMaxSimultaneasDns) : kSimultaneasDnsPadrao;
 }
+
+QString AjustesInstalacao::chavePublicaAtualizacao()
+{
+    return valor(QStringLiteral("atualizacao"), QStringLiteral("chave_publica")).trimmed();
+}

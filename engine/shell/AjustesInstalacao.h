@@ -23,6 +23,11 @@ public:
     static constexpr int kSimultaneasDnsPadrao = 64;
     static constexpr int kMaxSimultaneasDns = 512;
 
+    // The program publisher's Ed25519 public key ([atualizacao] chave_publica), which every
+    // downloaded installer must be signed with; empty when none is configured. Throws
+    // ErroTarvimel when the file exists but cannot be read.
+    static QString chavePublicaAtualizacao();
+
     static QString caminhoArquivo();
     // Tells the user which key of which group of the settings file to fill in, for the
     // features that stay off while a setting is empty.

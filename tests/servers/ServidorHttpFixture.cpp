@@ -125,7 +125,7 @@ void ServidorHttpFixture::iniciar()
         if (interrogacao != std::string::npos)
             p.campos = camposDeConsulta(texto(req.target.substr(interrogacao + 1)));
         registrar(p);
-        std::lock_guard trava(m_trava);
+        std::unique_lock trava(m_trava);
         const auto doc = m_documentos.constFind(p.caminho);
         if (doc == m_documentos.cend()) {
             res.status = 404;
@@ -133,6 +133,12 @@ void ServidorHttpFixture::iniciar()
             return;
         }
         res.status = doc->status;
+        if (doc->pedaco > 0) {
+            const Documento copia = *doc;
+            trava.unlock();
+            enviarEmPedacos(copia, res);
+            return;
+        }
         res.set_content(doc->conteudo.toStdString(), doc->tipo.toStdString());
     });
 
@@ -176,6 +182,21 @@ void ServidorHttpFixture::enviar(const Resposta &r, httplib::Response &res)
         });
 }
 
+void ServidorHttpFixture::enviarEmPedacos(const Documento &doc, httplib::Response &res)
+{
+    auto pedacos = [this, doc](size_t offset, size_t, httplib::DataSink &sink) {
+        const qsizetype inicio = qsizetype(offset);
+        const qsizetype fim =
+            doc.cortarEm >= 0 ? qMin(doc.cortarEm, doc.conteudo.size()) : doc.conteudo.size();
+        // Giving up before the announced size makes the server close the connection.
+        if (inicio >= fim || !esperar(doc.esperaMs))
+            return false;
+        const qsizetype n = qMin(doc.pedaco, fim - inicio);
+        return sink.write(doc.conteudo.constData() + inicio, size_t(n));
+    };
+    res.set_content_provider(size_t(doc.conteudo.size()), doc.tipo.toStdString(), pedacos);
+}
+
 QString ServidorHttpFixture::base() const
 {
     return QStringLiteral("%1://127.0.0.1:%2")
@@ -206,6 +227,17 @@ void ServidorHttpFixture::servirArquivo(const QString &caminho, const QByteArray
 {
     std::lock_guard trava(m_trava);
     m_documentos[caminho] = {conteudo, status, tipo};
+}
+
+void ServidorHttpFixture::servirEmPedacos(const QString &caminho, const QByteArray &conteudo,
+                                          qsizetype pedaco, int esperaMs, qsizetype cortarEm)
+{
+    std::lock_guard trava(m_trava);
+    Documento doc{conteudo, 200, QByteArrayLiteral("application/octet-stream")};
+    doc.pedaco = qMax<qsizetype>(1, pedaco);
+    doc.esperaMs = esperaMs;
+    doc.cortarEm = cortarEm;
+    m_documentos[caminho] = doc;
 }
 
 ServidorHttpFixture::Resposta ServidorHttpFixture::respostaUsual(const Pedido &pedido)

@@ -76,6 +76,12 @@ public:
     // Serves a document at a path (GET), e.g. "/tarvimel/download/buildatual.txt".
     void servirArquivo(const QString &caminho, const QByteArray &conteudo, int status = 200,
                        const QByteArray &tipo = QByteArrayLiteral("text/plain; charset=utf-8"));
+    // Serves a document with its size announced, sent in pieces of `pedaco` bytes with a
+    // pause of esperaMs before each, so a client sees its progress move and can be acted on
+    // meanwhile. With `cortarEm` not negative, the connection drops after that many bytes,
+    // short of the size announced.
+    void servirEmPedacos(const QString &caminho, const QByteArray &conteudo, qsizetype pedaco,
+                         int esperaMs, qsizetype cortarEm = -1);
 
     // The service's own answers: "inseriu" to uploads, "sim" to action 2, empty pages,
     // the dates 2024-01-01, "compartilha=1" or "=0" as asked.
@@ -110,7 +116,11 @@ private:
         QByteArray conteudo;
         int status;
         QByteArray tipo;
+        qsizetype pedaco = 0; // 0: all at once
+        int esperaMs = 0;
+        qsizetype cortarEm = -1;
     };
+    void enviarEmPedacos(const Documento &doc, httplib::Response &res);
     QMap<QString, Documento> m_documentos;
 };
 

@@ -6,6 +6,7 @@
 #include "shell/TfrmMain.h"
 #include "shell/TfrmSplash.h"
 #include "storage/TdtmPrincipal.h"
+#include "tools/TfrmUpdateApps.h"
 
 #include <QFile>
 #include <QLabel>
@@ -35,6 +36,7 @@ private slots:
     void centradoDentroDaTela();
     void botoesPlanosMostramFoco();
     void linksSemEndereco();
+    void painelDeAtualizacao();
 
 private:
     void iniciarLauncher(TfrmMain &frm);
@@ -271,19 +273,45 @@ void TstLauncher::linksSemEndereco()
     QVERIFY(msgs.textos(MsgAviso).first().contains(
         QStringLiteral("https://tarvimel.example/tutoriais")));
 
-    // The update panel leads to the site the same way.
-    abre = true;
-    abertos.clear();
+    dtm.fecharBD();
+}
+
+void TstLauncher::painelDeAtualizacao()
+{
+    m_atual = "652";
+    m_minimo = "";
+    ScriptedMessages msgs;
+    TdtmPrincipal dtm;
+    TfrmMain frm(dtm, nullptr, nullptr);
+    iniciarLauncher(frm);
+    QVERIFY(frm.pnUpdate->isVisible());
+    int encerrou = 0;
+    frm.frmUpdateApps().definirEncerramento([&] { ++encerrou; });
+
+    // "Não" leaves everything as it was.
+    msgs.responder(mrNo);
+    frm.pnUpdate->click();
+    QCOMPARE(msgs.textos(MsgPergunta),
+             QStringList{QStringLiteral("Deseja efetuar a atualização do Tarvimel agora? "
+                                        "(recomendado)")});
+    QVERIFY(msgs.textos(MsgErro).isEmpty());
+    QVERIFY(!frm.frmUpdateApps().isVisible());
+
+    // "Sim" runs the update window; this server publishes no installer, so the download fails,
+    // and the program goes on.
     msgs.limpar();
     msgs.responder(mrYes);
     frm.pnUpdate->click();
-    QCOMPARE(abertos, QStringList{QStringLiteral("https://tarvimel.example")});
-    AjustesInstalacao::definir(QStringLiteral("atualizacao"), QStringLiteral("site"), {});
-    msgs.limpar();
-    msgs.responder(mrYes);
-    frm.pnUpdate->click();
-    QCOMPARE(msgs.textos(MsgAviso).size(), 1);
-    QVERIFY(msgs.textos(MsgAviso).first().contains(QStringLiteral("[atualizacao]")));
+    QCOMPARE(msgs.textos(MsgErro),
+             QStringList{QStringLiteral("Houve um problema ao baixar /  instalar os arquivos "
+                                        "necessários. Por favor tente novamente ou entre em "
+                                        "contato conosco pela seção de Suporte Técnico")});
+    QCOMPARE(frm.frmUpdateApps().gFileName,
+             QStringLiteral("http://127.0.0.1:%1/tarvimel/download/tarvimel-setup.exe")
+                 .arg(m_porta));
+    QVERIFY(!frm.frmUpdateApps().isVisible());
+    QCOMPARE(encerrou, 0);
+    QVERIFY(frm.isVisible());
     dtm.fecharBD();
 }
 

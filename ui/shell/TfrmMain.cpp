@@ -10,6 +10,7 @@
 #include "storage/TdtmPrincipal.h"
 #include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
+#include "tools/TfrmUpdateApps.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,8 @@
 TfrmMain::TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
                    std::function<QWidget *(TfrmMain *)> criarEspaco, QWidget *parent)
     : QWidget(parent), m_dtm(dtm), m_splash(splash), m_criarEspaco(std::move(criarEspaco)),
-      m_http(std::make_unique<CLNegHttp>()), m_sync(std::make_unique<ServicoSync>(dtm, *m_http))
+      m_http(std::make_unique<CLNegHttp>()), m_sync(std::make_unique<ServicoSync>(dtm, *m_http)),
+      m_frmUpdateApps(std::make_unique<TfrmUpdateApps>())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvimel - Validação avançada de e-mails"));
@@ -69,12 +71,10 @@ TfrmMain::TfrmMain(TdtmPrincipal &dtm, TfrmSplash *splash,
         abrirEnderecoDoAjuste(QStringLiteral("web"), QStringLiteral("tutoriais"),
                               QStringLiteral("Tutoriais"));
     });
-    connect(pnUpdate, &QPushButton::clicked, this, [] {
-        // The new build is fetched from the product's site, where the user downloads it.
+    connect(pnUpdate, &QPushButton::clicked, this, [this] {
         if (perguntar(QStringLiteral(
                 "Deseja efetuar a atualização do Tarvimel agora? (recomendado)")) == mrYes)
-            abrirEnderecoDoAjuste(QStringLiteral("atualizacao"), QStringLiteral("site"),
-                                  QStringLiteral("site do Tarvimel"));
+            m_frmUpdateApps->updateMure();
     });
 
     QDir pasta(pastaPrograma());

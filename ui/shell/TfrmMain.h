@@ -11,6 +11,7 @@ class QTextBrowser;
 class ServicoSync;
 class TdtmPrincipal;
 class TfrmSplash;
+class TfrmUpdateApps;
 
 // The launcher: the program's main window. On its first show it fetches the release notes,
 // checks the published builds, opens the database and hides the splash; then it opens the
@@ -35,6 +36,8 @@ public:
     // The collaboration client and its HTTP layer live as long as the launcher.
     CLNegHttp &http() { return *m_http; }
     ServicoSync &sync() { return *m_sync; }
+    // The update window, run from the update panel.
+    TfrmUpdateApps &frmUpdateApps() { return *m_frmUpdateApps; }
     bool gJaRodou = false;
 
     QPushButton *btnWhatsapp;
@@ -52,5 +55,6 @@ private:
     std::function<QWidget *(TfrmMain *)> m_criarEspaco;
     std::unique_ptr<CLNegHttp> m_http;
     std::unique_ptr<ServicoSync> m_sync;
+    std::unique_ptr<TfrmUpdateApps> m_frmUpdateApps;
     QPointer<QWidget> m_espaco;
 };
