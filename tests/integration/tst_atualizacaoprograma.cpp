@@ -282,6 +282,8 @@ void TstAtualizacaoPrograma::cliqueDuranteDownloadPedeEspera()
             clicou = true;
             botao = m_frm->btnAcao->text();
             QTest::mouseClick(m_frm->btnAcao, Qt::LeftButton);
+            // Asked again meanwhile (the launcher's panel stays clickable), it does not start over.
+            m_frm->updateMure();
         } else if (!fechou) {
             // The close box asks the same.
             fechou = true;
@@ -298,9 +300,11 @@ void TstAtualizacaoPrograma::cliqueDuranteDownloadPedeEspera()
                                                                   "instalação"),
                                                    QStringLiteral("Por favor aguarde o término da "
                                                                   "instalação")}));
-    // The download went on to the end and the installer ran.
+    // The download went on to the end and the installer ran, once.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marcador()), 10000);
     QCOMPARE(m_encerrou, 1);
+    QCOMPARE(m_servidor->pedidos().size(), 2);
+    QCOMPARE(m_msgs->textos(MsgInformacao).size(), 1);
 }
 
 QTEST_MAIN(TstAtualizacaoPrograma)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
@@ -64,9 +65,10 @@ TfrmUpdateApps::TfrmUpdateApps(QWidget *parent)
     Gauge1 = barra(QStringLiteral("Gauge1"), this);
     Gauge2 = barra(QStringLiteral("Gauge2"), this);
     lbDescricao = rotulo(QStringLiteral("lbDescricao"), QStringLiteral("Aguarde..."), this);
-    // The address in the detail may be long; it is cut rather than widening the window.
-    lbDescricao->setMinimumWidth(1);
-    lbDescricao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The address in the detail may be long: wrapped, the kilobytes that follow it stay in view.
+    lbDescricao->setWordWrap(true);
+    lbDescricao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbDescricao->setMinimumHeight(3 * lbDescricao->fontMetrics().lineSpacing());
     ActivityIndicator1 = barra(QStringLiteral("ActivityIndicator1"), this);
     ActivityIndicator1->setTextVisible(false);
     ActivityIndicator1->setFixedSize(80, 12);
@@ -96,7 +98,7 @@ TfrmUpdateApps::TfrmUpdateApps(QWidget *parent)
     layout->addWidget(lbDescricao);
     layout->addStretch(1);
     layout->addLayout(rodape);
-    setFixedSize(480, 220);
+    setFixedSize(560, 230);
 
     connect(btnAcao, &QPushButton::clicked, this, &TfrmUpdateApps::clicarAcao);
 }
@@ -203,6 +205,15 @@ void TfrmUpdateApps::falhar()
 void TfrmUpdateApps::updateMure()
 {
     using namespace AtualizacaoPrograma;
+    // The window stays alive during the download, and so does the launcher's update panel:
+    // a second run would pull the file from under the first.
+    if (m_rodando) {
+        raise();
+        activateWindow();
+        return;
+    }
+    m_rodando = true;
+    const auto fim = qScopeGuard([this] { m_rodando = false; });
     const QString instalador = caminhoInstalador();
     const QString temporario = caminhoTemporario();
     // An installer of an earlier run is fetched again; one that cannot be deleted is checked

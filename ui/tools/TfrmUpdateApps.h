@@ -61,4 +61,5 @@ private:
     void falhar();
 
     std::function<void()> m_encerrar;
+    bool m_rodando = false;
 };
