@@ -1,6 +1,7 @@
 #include "TfrmLista.h"
 
 #include "listeditor/ListGridModel.h"
+#include "listeditor/MedidorTexto.h"
 #include "shell/Ambiente.h"
 #include "shell/Janelas.h"
 #include "shell/Mensagens.h"
@@ -27,9 +28,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextLayout>
 #include <QVBoxLayout>
-#include <QtMath>
 #include <algorithm>
 #include <vector>
 
@@ -169,45 +168,6 @@ public:
 
 private:
     QWidget *m_w;
-};
-
-// Text width as the sum of the characters' advances: one look-up per character, so fitting the
-// columns of a million rows stays quick.
-class MedidorTexto {
-public:
-    explicit MedidorTexto(const QFont &fonte) : m_fonte(fonte), m_fm(fonte), m_larguras(0x10000, -1)
-    {
-    }
-
-    int largura(const QString &s)
-    {
-        int total = 0;
-        for (const QChar ch : s) {
-            // A tab jumps to the next tab stop and a surrogate pair is one glyph: such a text
-            // is laid out as the grid paints it.
-            if (ch.isSurrogate() || ch == u'\t')
-                return larguraDisposta(s);
-            int &l = m_larguras[ch.unicode()];
-            if (l < 0)
-                l = m_fm.horizontalAdvance(ch);
-            total += l;
-        }
-        return total;
-    }
-
-private:
-    int larguraDisposta(const QString &s) const
-    {
-        QTextLayout disposicao(s, m_fonte);
-        disposicao.beginLayout();
-        const QTextLine linha = disposicao.createLine();
-        disposicao.endLayout();
-        return qCeil(linha.naturalTextWidth());
-    }
-
-    QFont m_fonte;
-    QFontMetrics m_fm;
-    std::vector<int> m_larguras;
 };
 
 QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, const QString &dica,
