@@ -50,7 +50,7 @@ QString linhaHtml(const ListGrid &grid, int r)
 // Opens the progress of an export of the table.
 void iniciarProgresso(const ListGrid &grid)
 {
-    const int registros = grid.rowCount() - 1;
+    const int registros = qtdRegistros(grid);
     progresso().setProgress(QStringLiteral("Preparando dados..."), registros,
                             QStringLiteral("Total de registros: ") + contagem(registros), {}, {});
 }
@@ -74,6 +74,11 @@ QString copiados(qint64 n)
 }
 
 } // namespace
+
+int qtdRegistros(const ListGrid &grid)
+{
+    return grid.rowCount() == 2 && grid.rowIsBlank(1) ? 0 : grid.rowCount() - 1;
+}
 
 QString pastaExportacao()
 {

@@ -12,6 +12,9 @@ class ListGrid;
 // cancelado" and leaves nothing written.
 enum class FormatoExportacao { Texto, Html };
 
+// The data rows of a table: none when its only data row is blank (an empty table).
+int qtdRegistros(const ListGrid &grid);
+
 // The folder exports go to ("dados/arquivos" of the program folder), created when missing.
 QString pastaExportacao();
 

@@ -1,5 +1,6 @@
 #include "VisaoDados.h"
 
+#include "ExportacaoTexto.h"
 #include "UtilitariosColuna.h"
 #include "shell/ArquivoTexto.h"
 #include "shell/Erro.h"
@@ -141,5 +142,5 @@ QString VisaoDados::textoPosicao(int linha, int coluna) const
 
 QString VisaoDados::textoQuantidade() const
 {
-    return QStringLiteral("qtd.:") + contagem(gridDados.rowCount() - 1);
+    return QStringLiteral("qtd.:") + contagem(qtdRegistros(gridDados));
 }

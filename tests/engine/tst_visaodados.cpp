@@ -259,8 +259,7 @@ void TstVisaoDados::status_data()
     QTest::addColumn<QString>("posicao");
     QTest::addColumn<QString>("quantidade");
 
-    // A table without data rows still holds its one blank row.
-    QTest::newRow("vazia") << 0 << 0 << -1 << S("pos.: :") << S("qtd.:1");
+    QTest::newRow("vazia") << 0 << 0 << -1 << S("pos.: :") << S("qtd.:");
     QTest::newRow("com dados") << 3 << 2 << 0 << S("pos.: 2:1") << S("qtd.:3");
 }
 
