@@ -121,6 +121,7 @@ std::optional<QString> montarTextoTabulado(const ListGrid &grid)
             progresso().setLegenda(3, copiados(r + 1));
     }
     progresso().setLegenda(3, copiados(grid.rowCount()));
+    progresso().fechar();
     return texto;
 }
 

@@ -22,7 +22,8 @@ QString pastaExportacao();
 // or a table row with "&", "<" and ">" escaped between the opening and closing lines (Html).
 // Empty when the user cancelled.
 std::optional<QStringList> montarExportacao(const ListGrid &grid, FormatoExportacao formato);
-// Every row's cells each followed by a tab, one row a line. Empty when the user cancelled.
+// Every row's cells each followed by a tab, one row a line; the progress is closed at the end.
+// Empty when the user cancelled.
 std::optional<QString> montarTextoTabulado(const ListGrid &grid);
 
 // Writes the lines, CR LF each, through a temporary file renamed into place: text in

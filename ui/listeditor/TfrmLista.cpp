@@ -1,5 +1,6 @@
 #include "TfrmLista.h"
 
+#include "dataview/TfrmExport.h"
 #include "listeditor/ListGridModel.h"
 #include "listeditor/MedidorTexto.h"
 #include "shell/Ambiente.h"
@@ -30,6 +31,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -270,6 +272,8 @@ TfrmLista::TfrmLista(QWidget *parent) : QWidget(parent)
          &TfrmLista::salvarComo);
     item(pmSalvarExportar, QStringLiteral("miListarDados"), QStringLiteral("Listar dados"),
          &TfrmLista::listarDados);
+    item(pmSalvarExportar, QStringLiteral("miExportarUtilitarios"),
+         QStringLiteral("Exportar + utilitários"), [this] { exportarUtilitarios(); });
 
     pmEditar = menu(QStringLiteral("pmEditar"));
     item(pmEditar, QStringLiteral("miEstaLinhaTitulos"),
@@ -717,6 +721,32 @@ void TfrmLista::listarDados()
     concluirEdicao();
     ShowInputMemo(this, QStringLiteral("Dados listados:"), {},
                   EditorLista::listarDados(gGrid()).join(u'\n'), QStringLiteral("Ok"));
+}
+
+TfrmExport *TfrmLista::exportarUtilitarios()
+{
+    concluirEdicao();
+    exibirDica(QStringLiteral("2007081806"),
+               QStringLiteral("Os dados que estão sendo listados serão exibidos e "
+                              "disponibilizados para exportação"),
+               250);
+    const QModelIndexList selecionadas = gradeAtual()->selectionModel()->selectedIndexes();
+    std::optional<VisaoDados::Bloco> bloco;
+    if (selecionadas.size() > 1) {
+        // The block that holds the selection; model rows are grid rows after the titles.
+        VisaoDados::Bloco b{INT_MAX, INT_MAX, -1, -1};
+        for (const QModelIndex &i : selecionadas) {
+            b.linhaInicial = std::min(b.linhaInicial, i.row() + 1);
+            b.linhaFinal = std::max(b.linhaFinal, i.row() + 1);
+            b.colunaInicial = std::min(b.colunaInicial, i.column());
+            b.colunaFinal = std::max(b.colunaFinal, i.column());
+        }
+        bloco = b;
+    }
+    auto *frm = new TfrmExport;
+    frm->carregarGrid(gGrid(), bloco);
+    frm->show();
+    return frm;
 }
 
 void TfrmLista::obterCaminhoArquivo()
