@@ -1,5 +1,6 @@
 #include "Demonstracao.h"
 
+#include "dataview/TfrmExport.h"
 #include "listeditor/TfrmLista.h"
 #include "shell/Ambiente.h"
 #include "shell/TfrmMain.h"
@@ -22,7 +23,8 @@ namespace {
 const QStringList kCenas{QStringLiteral("lancador"),    QStringLiteral("lista"),
                          QStringLiteral("grandes"),     QStringLiteral("configuracoes"),
                          QStringLiteral("validos"),     QStringLiteral("invalidos"),
-                         QStringLiteral("colaboracao"), QStringLiteral("massa")};
+                         QStringLiteral("colaboracao"), QStringLiteral("massa"),
+                         QStringLiteral("exportacao")};
 
 void pronta()
 {
@@ -74,6 +76,12 @@ void montarCena(TfrmMain &launcher, const QString &cena)
     }
 
     espaco->soltarArquivos({lista});
+    if (cena == QLatin1String("exportacao")) {
+        TfrmExport *frm = espaco->frmLista()->exportarUtilitarios();
+        frm->move(60, 60);
+        pronta();
+        return;
+    }
     espaco->abrirValidacao();
     if (const QScreen *tela = validacao->screen())
         validacao->move(tela->availableGeometry().right() - validacao->frameGeometry().width() - 10,

@@ -17,6 +17,7 @@ class TfrmMain;
 //   colaboracao                    the consent window over the workspace
 //   massa                          the validation window as the board of a bulk run that is
 //                                  going (a big list made of the sample, read slowly)
+//   exportacao                     the data view over the workspace, showing the sample list
 //
 // False for a scene it does not know.
 bool demonstrar(TfrmMain &launcher, const QString &cena);

@@ -4,8 +4,8 @@
 # scene (see app/Demonstracao.h): the launcher as it opens (without release notes: no update
 # server is configured), the three pages of the workspace with the sample list of data/amostra
 # validated (MX test off) and the validation window's counters, the "Válidos" and "Inválidos"
-# result pages, the consent window, and the validation window as the board of a running bulk
-# run; plus the three workspace pages side by side.
+# result pages, the consent window, the validation window as the board of a running bulk run,
+# and the data view over the sample list; plus the three workspace pages side by side.
 #
 #   scripts/screenshot.sh [PASTA]      (default: build/screenshots)
 set -euo pipefail
@@ -52,8 +52,9 @@ done
 TELA=":$(head -n1 "$TMP/display")"
 
 mkdir -p "$SAIDA"
-cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa)
-nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa)
+cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa exportacao)
+nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa
+  8-exportacao)
 for i in "${!cenas[@]}"; do
   cena="${cenas[$i]}"
   home="$TMP/$cena"
