@@ -81,10 +81,18 @@ bool VisaoDados::abrirTexto(const QString &caminho)
         exibirErro(e.mensagem());
         return false;
     }
+    const QString nome = QFileInfo(caminho).fileName();
     if (std::all_of(linhas.cbegin(), linhas.cend(),
                     [](const QString &l) { return l.trimmed().isEmpty(); })) {
-        exibirErro(QStringLiteral("O arquivo ") + QFileInfo(caminho).fileName() +
-                   QStringLiteral(" está vazio"));
+        exibirErro(QStringLiteral("O arquivo ") + nome + QStringLiteral(" está vazio"));
+        return false;
+    }
+    // A workbook or any other binary file holds NUL bytes, which no text of ours does.
+    if (std::any_of(linhas.cbegin(), linhas.cend(),
+                    [](const QString &l) { return l.contains(QChar(0)); })) {
+        exibirErro(QStringLiteral("O arquivo ") + nome +
+                   QStringLiteral(" não é um arquivo de texto. Uma planilha precisa antes ser "
+                                  "salva como texto ou CSV no programa de planilhas."));
         return false;
     }
     loadDados(linhas);
@@ -114,6 +122,29 @@ void VisaoDados::loadDados(const QStringList &linhas)
     gridDados.setRow(0, titulos);
     for (std::size_t i = 0; i < registros.size(); ++i)
         gridDados.setRow(int(i) + 1, registros[i]);
+}
+
+void VisaoDados::moverColuna(int de, int para)
+{
+    const int colunas = gridDados.colCount();
+    if (de == para || de < 0 || para < 0 || de >= colunas || para >= colunas)
+        return;
+    const ListGrid::BatchUpdate lote(gridDados);
+    for (int r = 0; r < gridDados.rowCount(); ++r) {
+        QStringList l = gridDados.row(r);
+        while (l.size() < colunas)
+            l << QString();
+        l.move(de, para);
+        gridDados.setRow(r, l);
+    }
+    std::vector<int> larguras;
+    for (int c = 0; c < colunas; ++c)
+        larguras.push_back(gridDados.colWidth(c));
+    const int movida = larguras[std::size_t(de)];
+    larguras.erase(larguras.begin() + de);
+    larguras.insert(larguras.begin() + para, movida);
+    for (int c = 0; c < colunas; ++c)
+        gridDados.setColWidth(c, larguras[std::size_t(c)]);
 }
 
 void VisaoDados::AutoSizeGrid(const std::function<int(const QString &)> &largura)

@@ -36,12 +36,14 @@ public:
     // column when there is none and rows up to `linha` when it is past the end.
     void inserirValor(int linha, const QString &titulo, const QString &valor);
     // "Abrir texto...": the first line of the file holds the titles. False when the file cannot
-    // be read or is empty (reported, the table unchanged).
+    // be read, is empty or is not text (reported, the table unchanged).
     bool abrirTexto(const QString &caminho);
     // Replaces the table by the lines: titles (trimmed) from the first, a row from each other
     // line (trimmed, cells not), split at tab when the second line holds one, else at ";".
     void loadDados(const QStringList &linhas);
 
+    // Moves a column, cells and width, to another place; the others close up behind it.
+    void moverColuna(int de, int para);
     // Sizes every column to its widest text (as `largura` measures it): at least 50, plus 10,
     // at most 410. After each column a blank last row is dropped.
     void AutoSizeGrid(const std::function<int(const QString &)> &largura);

@@ -82,6 +82,8 @@ private slots:
     void loadDados();
     void abrirTextoVazioOuAusente();
     void AutoSizeGrid();
+    void moverColuna_data();
+    void moverColuna();
     void status_data();
     void status();
 
@@ -227,10 +229,21 @@ void TstVisaoDados::abrirTextoVazioOuAusente()
     f.close();
     QVERIFY(!v.abrirTexto(vazio));
     QVERIFY(!v.abrirTexto(m_pasta->filePath(QStringLiteral("nao-existe.txt"))));
+    // A workbook chosen by its extension is no text.
+    const QString planilha = m_pasta->filePath(QStringLiteral("lista.xlsx"));
+    QFile p(planilha);
+    QVERIFY(p.open(QIODevice::WriteOnly));
+    const char zip[] = "PK\x03\x04\x14\x00\x00\x00\x08\x00;email\r\n";
+    p.write(zip, sizeof zip - 1);
+    p.close();
+    QVERIFY(!v.abrirTexto(planilha));
     const QStringList erros = msgs.textos(MsgErro);
-    QCOMPARE(erros.size(), 2);
+    QCOMPARE(erros.size(), 3);
     QCOMPARE(erros[0], QStringLiteral("O arquivo vazio.txt está vazio"));
     QVERIFY2(erros[1].contains(QStringLiteral("nao-existe.txt")), qPrintable(erros[1]));
+    QCOMPARE(erros[2], QStringLiteral("O arquivo lista.xlsx não é um arquivo de texto. Uma "
+                                      "planilha precisa antes ser salva como texto ou CSV no "
+                                      "programa de planilhas."));
     QCOMPARE(conteudo(v.gridDados), linhas(L({"email", "a@x.com"})));
 }
 
@@ -249,6 +262,38 @@ void TstVisaoDados::AutoSizeGrid()
     v.AutoSizeGrid([](const QString &s) { return int(s.size()); });
     QCOMPARE(v.gridDados.rowCount(), 2);
     QCOMPARE(v.gridDados.cell(1, 1), QStringLiteral("Ana"));
+}
+
+void TstVisaoDados::moverColuna_data()
+{
+    QTest::addColumn<int>("de");
+    QTest::addColumn<int>("para");
+    QTest::addColumn<QStringList>("depois");
+    QTest::addColumn<QList<int>>("larguras");
+
+    QTest::newRow("primeira para o fim")
+        << 0 << 2 << L({"b|c|a", "2||1"}) << QList<int>{20, 30, 10};
+    QTest::newRow("última para o início")
+        << 2 << 0 << L({"c|a|b", "|1|2"}) << QList<int>{30, 10, 20};
+    QTest::newRow("fora da tabela") << 0 << 3 << L({"a|b|c", "1|2|"}) << QList<int>{10, 20, 30};
+}
+
+void TstVisaoDados::moverColuna()
+{
+    QFETCH(int, de);
+    QFETCH(int, para);
+    QFETCH(QStringList, depois);
+    QFETCH(QList<int>, larguras);
+    VisaoDados v;
+    preencher(v.gridDados, linhas(L({"a|b|c", "1|2"})));
+    for (int c = 0; c < 3; ++c)
+        v.gridDados.setColWidth(c, (c + 1) * 10);
+    v.moverColuna(de, para);
+    QCOMPARE(conteudo(v.gridDados), linhas(depois));
+    QList<int> vistas;
+    for (int c = 0; c < 3; ++c)
+        vistas << v.gridDados.colWidth(c);
+    QCOMPARE(vistas, larguras);
 }
 
 void TstVisaoDados::status_data()

@@ -82,6 +82,7 @@ private slots:
     void salvarEmHtmlAbreEDepoisTextoReusa();
     void statusVazio();
     void ordenarPeloTitulo();
+    void moverColuna();
     void menuDoTitulo();
     void excluirColunas();
     void utilitarios();
@@ -258,6 +259,20 @@ void TstFrmExport::ordenarPeloTitulo()
     clicarTitulo(frm->gridDados, 1);
     QCOMPARE(conteudo(frm->grid()), (QStringList{S("n|x"), S("b|1"), S("a|2"), S("c|3")}));
     QCOMPARE(frm->visao().gCol, 1);
+}
+
+void TstFrmExport::moverColuna()
+{
+    TfrmExport *frm = nova({"email|nome|cidade", "a@x.com|Ana|Rio"});
+    QHeaderView *h = frm->gridDados->horizontalHeader();
+    h->moveSection(0, 2); // as a drag does
+    QCOMPARE(conteudo(frm->grid()), (QStringList{S("nome|cidade|email"), S("Ana|Rio|a@x.com")}));
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(h->visualIndex(c), c);
+    // What is saved is what is seen.
+    const QString alvo = m_home->filePath(S("movida.txt"));
+    frm->saveToText(alvo);
+    QCOMPARE(lerBytes(alvo), QByteArray("nome;cidade;email\r\nAna;Rio;a@x.com\r\n"));
 }
 
 void TstFrmExport::menuDoTitulo()
