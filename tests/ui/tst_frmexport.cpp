@@ -193,13 +193,16 @@ void TstFrmExport::salvarEmTextoDuasVezes()
     TfrmExport *frm = nova({"email|nome", "a@x.com|Ana"});
     const QString alvo = m_home->filePath(S("saida.txt"));
     QString pastaVista;
-    frm->dialogoSalvar = [&](QWidget *, const QString &pasta, const QString &, const QString &) {
+    bool dialogoUsavel = false;
+    frm->dialogoSalvar = [&](QWidget *pai, const QString &pasta, const QString &, const QString &) {
         ++m_dialogos;
         pastaVista = pasta;
+        dialogoUsavel = pai == frm && pai->isEnabled();
         return alvo;
     };
     frm->btnTexto->click();
     QCOMPARE(m_dialogos, 1);
+    QVERIFY(dialogoUsavel);
     QCOMPARE(pastaVista, caminhoPrograma(S("dados/arquivos")));
     QCOMPARE(lerBytes(alvo), QByteArray("email;nome\r\na@x.com;Ana\r\n"));
     QCOMPARE(m_abertos, QStringList{caminhoPrograma(S("dados/arquivos"))});

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
@@ -374,6 +375,9 @@ void TfrmExport::salvar(FormatoExportacao formato, const QString &alvo, bool sil
 {
     const bool html = formato == FormatoExportacao::Html;
     const auto escolher = [this, html] {
+        // A dialog over a disabled window would be disabled with it.
+        setEnabled(true);
+        const auto reativar = qScopeGuard([this] { setEnabled(false); });
         return dialogoSalvar(this, pastaExportacao(),
                              html ? QStringLiteral("HTML (*.html)")
                                   : QStringLiteral("Texto ou CSV (*.txt *.csv);;CSV (*.csv);;"
