@@ -20,11 +20,10 @@
 
 namespace {
 
-const QStringList kCenas{QStringLiteral("lancador"),    QStringLiteral("lista"),
-                         QStringLiteral("grandes"),     QStringLiteral("configuracoes"),
-                         QStringLiteral("validos"),     QStringLiteral("invalidos"),
-                         QStringLiteral("colaboracao"), QStringLiteral("massa"),
-                         QStringLiteral("exportacao")};
+const QStringList kCenas{
+    QStringLiteral("lancador"),      QStringLiteral("lista"),   QStringLiteral("grandes"),
+    QStringLiteral("configuracoes"), QStringLiteral("validos"), QStringLiteral("invalidos"),
+    QStringLiteral("colaboracao"),   QStringLiteral("massa"),   QStringLiteral("exportacao")};
 
 void pronta()
 {
