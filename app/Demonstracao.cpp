@@ -1,5 +1,6 @@
 #include "Demonstracao.h"
 
+#include "dataview/TfrmExport.h"
 #include "listeditor/TfrmLista.h"
 #include "shell/Ambiente.h"
 #include "shell/TfrmMain.h"
@@ -23,7 +24,8 @@ namespace {
 const QStringList kCenas{
     QStringLiteral("lancador"),      QStringLiteral("lista"),   QStringLiteral("grandes"),
     QStringLiteral("configuracoes"), QStringLiteral("validos"), QStringLiteral("invalidos"),
-    QStringLiteral("colaboracao"),   QStringLiteral("massa"),   QStringLiteral("atualizacao")};
+    QStringLiteral("colaboracao"),   QStringLiteral("massa"),   QStringLiteral("atualizacao"),
+    QStringLiteral("exportacao")};
 
 void pronta()
 {
@@ -89,6 +91,12 @@ void montarCena(TfrmMain &launcher, const QString &cena)
     }
 
     espaco->soltarArquivos({lista});
+    if (cena == QLatin1String("exportacao")) {
+        TfrmExport *frm = espaco->frmLista()->exportarUtilitarios();
+        frm->move(60, 60);
+        pronta();
+        return;
+    }
     espaco->abrirValidacao();
     if (const QScreen *tela = validacao->screen())
         validacao->move(tela->availableGeometry().right() - validacao->frameGeometry().width() - 10,

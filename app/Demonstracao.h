@@ -19,6 +19,7 @@ class TfrmMain;
 //                                  going (a big list made of the sample, read slowly)
 //   atualizacao                    the launcher with its update panel and the update window
 //                                  half-way through downloading the installer
+//   exportacao                     the data view over the workspace, showing the sample list
 //
 // False for a scene it does not know.
 bool demonstrar(TfrmMain &launcher, const QString &cena);

@@ -14,6 +14,7 @@ PACKAGES=(
   libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-dev
   dnsmasq-base dovecot-imapd
+  python3-openpyxl
   locales
 )
 

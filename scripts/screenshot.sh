@@ -5,7 +5,8 @@
 # server is configured), the three pages of the workspace with the sample list of data/amostra
 # validated (MX test off) and the validation window's counters, the "Válidos" and "Inválidos"
 # result pages, the consent window, the validation window as the board of a running bulk run,
-# and the update window downloading the installer; plus the three workspace pages side by side.
+# the update window downloading the installer, and the data view over the sample list; plus the
+# three workspace pages side by side.
 #
 #   scripts/screenshot.sh [PASTA]      (default: build/screenshots)
 set -euo pipefail
@@ -52,9 +53,9 @@ done
 TELA=":$(head -n1 "$TMP/display")"
 
 mkdir -p "$SAIDA"
-cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa atualizacao)
+cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa atualizacao exportacao)
 nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa
-  8-atualizacao)
+  8-atualizacao 9-exportacao)
 for i in "${!cenas[@]}"; do
   cena="${cenas[$i]}"
   home="$TMP/$cena"

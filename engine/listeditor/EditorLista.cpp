@@ -14,12 +14,6 @@
 
 namespace {
 
-// "#,##": grouped digits, zero shown as nothing.
-QString contagem(qint64 n)
-{
-    return n == 0 ? QString() : formatarContador(n);
-}
-
 bool emBranco(const QString &s)
 {
     return s.trimmed().isEmpty();

@@ -88,3 +88,8 @@ QString formatarContador(qint64 valor)
     local.setNumberOptions(local.numberOptions() & ~QLocale::OmitGroupSeparator);
     return local.toString(valor);
 }
+
+QString contagem(qint64 valor)
+{
+    return valor == 0 ? QString() : formatarContador(valor);
+}

@@ -25,3 +25,6 @@ QStringList ordenarSemDuplicados(const QStringList &linhas);
 
 // A count as the counters show it ("#,##0": thousands grouped in the user's locale).
 QString formatarContador(qint64 valor);
+// A count as the editors' progress and status texts show it ("#,##"): like formatarContador,
+// but zero is shown as nothing.
+QString contagem(qint64 valor);

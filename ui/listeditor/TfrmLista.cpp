@@ -1,6 +1,8 @@
 #include "TfrmLista.h"
 
+#include "dataview/TfrmExport.h"
 #include "listeditor/ListGridModel.h"
+#include "listeditor/MedidorTexto.h"
 #include "shell/Ambiente.h"
 #include "shell/Janelas.h"
 #include "shell/Mensagens.h"
@@ -27,10 +29,9 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextLayout>
 #include <QVBoxLayout>
-#include <QtMath>
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -171,45 +172,6 @@ private:
     QWidget *m_w;
 };
 
-// Text width as the sum of the characters' advances: one look-up per character, so fitting the
-// columns of a million rows stays quick.
-class MedidorTexto {
-public:
-    explicit MedidorTexto(const QFont &fonte) : m_fonte(fonte), m_fm(fonte), m_larguras(0x10000, -1)
-    {
-    }
-
-    int largura(const QString &s)
-    {
-        int total = 0;
-        for (const QChar ch : s) {
-            // A tab jumps to the next tab stop and a surrogate pair is one glyph: such a text
-            // is laid out as the grid paints it.
-            if (ch.isSurrogate() || ch == u'\t')
-                return larguraDisposta(s);
-            int &l = m_larguras[ch.unicode()];
-            if (l < 0)
-                l = m_fm.horizontalAdvance(ch);
-            total += l;
-        }
-        return total;
-    }
-
-private:
-    int larguraDisposta(const QString &s) const
-    {
-        QTextLayout disposicao(s, m_fonte);
-        disposicao.beginLayout();
-        const QTextLine linha = disposicao.createLine();
-        disposicao.endLayout();
-        return qCeil(linha.naturalTextWidth());
-    }
-
-    QFont m_fonte;
-    QFontMetrics m_fm;
-    std::vector<int> m_larguras;
-};
-
 QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, const QString &dica,
                    QStyle::StandardPixmap icone)
 {
@@ -310,6 +272,8 @@ TfrmLista::TfrmLista(QWidget *parent) : QWidget(parent)
          &TfrmLista::salvarComo);
     item(pmSalvarExportar, QStringLiteral("miListarDados"), QStringLiteral("Listar dados"),
          &TfrmLista::listarDados);
+    item(pmSalvarExportar, QStringLiteral("miExportarUtilitarios"),
+         QStringLiteral("Exportar + utilitários"), [this] { exportarUtilitarios(); });
 
     pmEditar = menu(QStringLiteral("pmEditar"));
     item(pmEditar, QStringLiteral("miEstaLinhaTitulos"),
@@ -757,6 +721,32 @@ void TfrmLista::listarDados()
     concluirEdicao();
     ShowInputMemo(this, QStringLiteral("Dados listados:"), {},
                   EditorLista::listarDados(gGrid()).join(u'\n'), QStringLiteral("Ok"));
+}
+
+TfrmExport *TfrmLista::exportarUtilitarios()
+{
+    concluirEdicao();
+    exibirDica(QStringLiteral("2007081806"),
+               QStringLiteral("Os dados que estão sendo listados serão exibidos e "
+                              "disponibilizados para exportação"),
+               250);
+    const QModelIndexList selecionadas = gradeAtual()->selectionModel()->selectedIndexes();
+    std::optional<VisaoDados::Bloco> bloco;
+    if (selecionadas.size() > 1) {
+        // The block that holds the selection; model rows are grid rows after the titles.
+        VisaoDados::Bloco b{INT_MAX, INT_MAX, -1, -1};
+        for (const QModelIndex &i : selecionadas) {
+            b.linhaInicial = std::min(b.linhaInicial, i.row() + 1);
+            b.linhaFinal = std::max(b.linhaFinal, i.row() + 1);
+            b.colunaInicial = std::min(b.colunaInicial, i.column());
+            b.colunaFinal = std::max(b.colunaFinal, i.column());
+        }
+        bloco = b;
+    }
+    auto *frm = new TfrmExport;
+    frm->carregarGrid(gGrid(), bloco);
+    frm->show();
+    return frm;
 }
 
 void TfrmLista::obterCaminhoArquivo()

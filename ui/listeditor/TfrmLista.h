@@ -6,6 +6,7 @@
 #include <functional>
 
 class ListGridModel;
+class TfrmExport;
 class QAction;
 class QLabel;
 class QMenu;
@@ -52,6 +53,9 @@ public:
     void salvar();
     void salvarComo();
     void listarDados();
+    // "Exportar + utilitários": a data view window of its own over the current grid, or over
+    // the selected block when more than one cell is selected. Returns the window, already shown.
+    TfrmExport *exportarUtilitarios();
     void obterCaminhoArquivo();
     // Row `linha` of the current grid (1 = first data row) becomes the title row.
     void linhaComNomeDasColunas(int linha);

@@ -1,0 +1,211 @@
+#include "UtilitariosColuna.h"
+
+#include "listeditor/ListGrid.h"
+#include "shell/Mensagens.h"
+#include "shell/Progresso.h"
+#include "shell/Util.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+const QString kSemColuna = QStringLiteral(
+    "Houve uma inconsistência no processamento. Você precisa definir a coluna que servirá de "
+    "base para essa operação");
+
+// The column an operation works on; -1 (reported) when there is none by that name.
+int colunaDaOperacao(const ListGrid &grid, const QString &nome)
+{
+    const int c = temColuna(grid, nome);
+    if (c < 0)
+        exibirErro(kSemColuna);
+    return c;
+}
+
+// Whether the user cancelled in the progress window; the flag is taken and the window closed.
+bool cancelou(Progresso &p)
+{
+    if (!p.gCancelou)
+        return false;
+    p.gCancelou = false;
+    p.fechar();
+    return true;
+}
+
+// Writes the kept rows back from the top, in order, into a table emptied first. A cancel stops
+// the writing where it is.
+void reconstruir(ListGrid &grid, const std::vector<int> &mantidas)
+{
+    std::vector<QStringList> linhas;
+    linhas.reserve(mantidas.size());
+    for (int r : mantidas)
+        linhas.push_back(grid.row(r));
+    const int n = int(linhas.size());
+    const ListGrid::BatchUpdate lote(grid);
+    grid.setRowCount(2);
+    grid.setRow(0, {});
+    grid.setRow(1, {});
+    grid.setRowCount(n);
+    Progresso &p = progresso();
+    p.setProgress(QStringLiteral("Atualizando tabela de dados.."), n, {}, {}, {});
+    for (int r = 0; r < n; ++r) {
+        grid.setRow(r, linhas[std::size_t(r)]);
+        p.stepProgress({}, {}, {});
+        if (cancelou(p))
+            return;
+    }
+    p.setConcluido(QStringLiteral("Fim da operação"));
+}
+
+// Runs through the data rows keeping those `manter` accepts, then rebuilds the table from them.
+// `legenda3` gives the third legend after a row from the kept and dropped counts so far.
+template <typename Manter, typename Legenda>
+bool filtrarLinhas(ListGrid &grid, const QString &operacao, const QString &rotulo3, Manter manter,
+                   Legenda legenda3)
+{
+    const int total = grid.rowCount() - 1;
+    Progresso &p = progresso();
+    p.setProgress(operacao, total, QStringLiteral("Total de linhas: ") + contagem(total),
+                  QStringLiteral("Processadas: 0"), rotulo3 + QStringLiteral("0"));
+    std::vector<int> mantidas{0};
+    for (int r = 1; r <= total; ++r) {
+        if (manter(r))
+            mantidas.push_back(r);
+        p.stepProgress({}, QStringLiteral("Processadas: ") + contagem(r),
+                       rotulo3 + contagem(legenda3(int(mantidas.size()) - 1, r)));
+        if (cancelou(p))
+            return false;
+    }
+    reconstruir(grid, mantidas);
+    return true;
+}
+
+} // namespace
+
+int temColuna(const ListGrid &grid, const QString &nome)
+{
+    const QString procurado = nome.trimmed();
+    for (int c = 0; c < grid.colCount(); ++c) {
+        if (grid.title(c).trimmed().compare(procurado, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+bool excluirLinhasVazias(ListGrid &grid, const QString &coluna)
+{
+    const int c = colunaDaOperacao(grid, coluna);
+    if (c < 0)
+        return false;
+    return filtrarLinhas(
+        grid,
+        QStringLiteral("Eliminando linhas quando a coluna ") + coluna +
+            QStringLiteral(" estiver vazia"),
+        QStringLiteral("Lista final: "),
+        [&](int r) { return !grid.cell(r, c).trimmed().isEmpty(); },
+        [](int mantidas, int) { return mantidas; });
+}
+
+bool excluirRepetidos(ListGrid &grid, const QString &coluna)
+{
+    const int c = colunaDaOperacao(grid, coluna);
+    if (c < 0)
+        return false;
+    QSet<QString> vistos;
+    return filtrarLinhas(
+        grid, QStringLiteral("Eliminando repetidos pela coluna ") + coluna,
+        QStringLiteral("Repetidos: "),
+        [&](int r) {
+            const QString chave = grid.cell(r, c).trimmed().toCaseFolded();
+            if (vistos.contains(chave))
+                return false;
+            vistos.insert(chave);
+            return true;
+        },
+        [](int mantidas, int processadas) { return processadas - mantidas; });
+}
+
+bool substituirNaColuna(ListGrid &grid, const QString &coluna, const QString &de,
+                        const QString &por)
+{
+    const int c = colunaDaOperacao(grid, coluna);
+    if (c < 0)
+        return false;
+    const int total = grid.rowCount() - 1;
+    Progresso &p = progresso();
+    p.setProgress(QStringLiteral("Substituindo valores na coluna ") + coluna +
+                      QStringLiteral("..."),
+                  total, QStringLiteral("Processadas: 0"), {}, {});
+    const ListGrid::BatchUpdate lote(grid);
+    for (int r = 1; r <= total; ++r) {
+        QString valor = grid.cell(r, c);
+        if (!valor.trimmed().isEmpty()) {
+            // An empty text to find matches nowhere (QString would insert between letters).
+            if (!de.isEmpty())
+                valor.replace(de, por, Qt::CaseInsensitive);
+            grid.setCell(r, c, valor.trimmed());
+        }
+        p.stepProgress(QStringLiteral("Processadas: ") + contagem(r), {}, {});
+        if (cancelou(p))
+            return false;
+    }
+    p.setConcluido(QStringLiteral("Fim da operação"));
+    return true;
+}
+
+void excluirColunas(ListGrid &grid, const QStringList &titulos)
+{
+    const ListGrid::BatchUpdate lote(grid);
+    for (const QString &t : titulos) {
+        const int c = temColuna(grid, t);
+        if (c >= 0)
+            grid.removeColumn(c);
+    }
+}
+
+void ordenarPorColuna(ListGrid &grid, int coluna, bool descendente)
+{
+    if (coluna < 0 || coluna >= grid.colCount())
+        return;
+    const int n = grid.rowCount() - 1;
+    std::vector<QStringList> linhas;
+    linhas.reserve(std::size_t(n));
+    for (int r = 1; r <= n; ++r)
+        linhas.push_back(grid.row(r));
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto celula = [](const QStringList &l, int c) { return c < l.size() ? l[c] : QString(); };
+    const int colunas = grid.colCount();
+    std::vector<int> ordem(static_cast<std::size_t>(n));
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        const QStringList &la = linhas[std::size_t(a)];
+        const QStringList &lb = linhas[std::size_t(b)];
+        if (const int d = collator.compare(celula(la, coluna), celula(lb, coluna)))
+            return d < 0;
+        for (int c = 0; c < colunas; ++c) {
+            if (const int d = collator.compare(celula(la, c), celula(lb, c)))
+                return d < 0;
+        }
+        return false;
+    });
+    if (descendente)
+        std::reverse(ordem.begin(), ordem.end());
+    const ListGrid::BatchUpdate lote(grid);
+    for (int i = 0; i < n; ++i)
+        grid.setRow(i + 1, linhas[std::size_t(ordem[std::size_t(i)])]);
+}
+
+QString dadosDaColuna(const ListGrid &grid, int coluna)
+{
+    QStringList linhas;
+    linhas.reserve(grid.rowCount());
+    for (int r = 0; r < grid.rowCount(); ++r)
+        linhas << grid.cell(r, coluna);
+    return linhas.join(u'\n').trimmed();
+}
