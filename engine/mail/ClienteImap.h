@@ -62,8 +62,9 @@ struct ConfiguracaoImap {
 };
 
 // Our IMAP client over libcurl: one session, one connection, reused by every command until
-// desconectar(). Certificates are checked against the system store plus the CA file of the
-// installation settings; "[imap] connect_to" (host:port:host:port, comma separated) redirects
+// desconectar() (after a failed command libcurl drops the connection, and the next command
+// opens and logs in another). Certificates are checked against the system store plus the CA file of
+// the installation settings; "[imap] connect_to" (host:port:host:port, comma separated) redirects
 // connections without touching the names the certificates are checked against.
 // Commands throw ErroImap.
 class ClienteImap {
@@ -88,7 +89,7 @@ public:
     bool conectado() const { return m_conectado; }
     // Logs out and closes the connection; never throws.
     void desconectar();
-    // How many connections the session opened so far (a session that keeps its connection
+    // How many connections the client opened so far (a session that keeps its connection
     // opens one).
     int conexoesAbertas() const { return m_conexoes; }
 
@@ -114,6 +115,7 @@ public:
 private:
     class Sessao;
     Sessao &sessao();
+    void entrar(Sessao &sessao);
     QByteArray comandoNaPasta(const QString &acao, const QByteArray &comando);
 
     ConfiguracaoImap m_config;

@@ -52,6 +52,8 @@ private slots:
     void pastaBuscaBaixaEApaga();
     void umaConexaoPorSessao();
     void tlsRequeridoSemOferta();
+    void continuaDepoisDeUmErro_data();
+    void continuaDepoisDeUmErro();
     void sessaoDaConta();
     void sessaoFalhaUmaLinha_data();
     void sessaoFalhaUmaLinha();
@@ -381,6 +383,33 @@ void TstImap::tlsRequeridoSemOferta()
     const QString erro = NegConta::ImapConnect(imap, c, true);
     QVERIFY2(erro.startsWith(QStringLiteral("Erro: ")), qPrintable(erro));
     QVERIFY(!imap.conectado());
+}
+
+void TstImap::continuaDepoisDeUmErro_data()
+{
+    QTest::addColumn<QString>("auth");
+    QTest::newRow("LOGIN") << QStringLiteral("Padrão");
+    QTest::newRow("SASL") << QStringLiteral("SASL");
+}
+
+void TstImap::continuaDepoisDeUmErro()
+{
+    QFETCH(QString, auth);
+    const QString usuario = usuarioNovo();
+    QVERIFY(m_servidor.anexar(usuario, mensagem(QStringLiteral("Única"))));
+    const CLContas c =
+        conta(usuario, QStringLiteral("Sem suporte a TLS"), auth, m_servidor.porta());
+    ClienteImap imap;
+    NegConta::configMailComponents(imap, c);
+    QCOMPARE(NegConta::ImapConnect(imap, c, true), QString());
+    QCOMPARE(NegConta::getFolderQtd(imap, QStringLiteral("INBOX")), 1);
+    const qint64 uid = imap.uidDaMensagem(1);
+    QVERIFY_THROWS_EXCEPTION(ErroImap, imap.uidDaMensagem(5));
+    QVERIFY_THROWS_EXCEPTION(ErroImap, imap.baixarMensagem(uid + 100));
+    // The server refused two commands; the session still works, in the folder it had.
+    QCOMPARE(imap.buscarUids(), QList<qint64>{uid});
+    QCOMPARE(imap.baixarMensagem(uid), mensagem(QStringLiteral("Única")));
+    QVERIFY(imap.conectado());
 }
 
 void TstImap::sessaoDaConta()
