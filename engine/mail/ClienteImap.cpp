@@ -318,8 +318,15 @@ void ClienteImap::definirLog(FuncaoLog log)
     m_log = std::move(log);
 }
 
+void ClienteImap::definirAvisos(FuncaoLog avisos)
+{
+    m_avisos = std::move(avisos);
+}
+
 void ClienteImap::anotar(const QString &linha) const
 {
+    if (m_avisos)
+        m_avisos(linha);
     if (m_log)
         m_log(linha);
 }

@@ -78,10 +78,12 @@ public:
     ConfiguracaoImap &configuracao() { return m_config; }
     const ConfiguracaoImap &configuracao() const { return m_config; }
 
-    // Protocol trace and notes of the client (never the password or the login exchange).
+    // Protocol trace of the client (never the password or the login exchange).
     using FuncaoLog = std::function<void(const QString &linha)>;
     void definirLog(FuncaoLog log);
-    // A note of the configuration ("SSLv3 no longer exists, ...") to the trace.
+    // Notes for the user about how the settings were applied ("SSLv3 no longer exists, ...");
+    // they go to the trace as well.
+    void definirAvisos(FuncaoLog avisos);
     void anotar(const QString &linha) const;
 
     // Connects and logs in, dropping any earlier connection.
@@ -120,6 +122,7 @@ private:
 
     ConfiguracaoImap m_config;
     FuncaoLog m_log;
+    FuncaoLog m_avisos;
     std::unique_ptr<Sessao> m_sessao;
     QString m_pasta;
     bool m_conectado = false;

@@ -54,6 +54,7 @@ private slots:
     void tlsRequeridoSemOferta();
     void continuaDepoisDeUmErro_data();
     void continuaDepoisDeUmErro();
+    void sessaoDaConta_data();
     void sessaoDaConta();
     void sessaoFalhaUmaLinha_data();
     void sessaoFalhaUmaLinha();
@@ -412,14 +413,27 @@ void TstImap::continuaDepoisDeUmErro()
     QVERIFY(imap.conectado());
 }
 
+void TstImap::sessaoDaConta_data()
+{
+    QTest::addColumn<QString>("metodo");
+    QTest::addColumn<bool>("aviso");
+    QTest::newRow("TLSv1_2") << QStringLiteral("TLSv1_2") << false;
+    // The method no longer exists: the session says so and goes on with the library's own.
+    QTest::newRow("SSLv3") << QStringLiteral("SSLv3") << true;
+}
+
 void TstImap::sessaoDaConta()
 {
+    QFETCH(QString, metodo);
+    QFETCH(bool, aviso);
     const QString usuario = usuarioNovo();
     for (int i = 0; i < 4; ++i)
         QVERIFY(m_servidor.anexar(usuario, mensagem(QStringLiteral("M%1").arg(i))));
     NegConta neg(banco());
-    QVERIFY(neg.newContaSave(conta(usuario, QStringLiteral("TLS implícito"),
-                                   QStringLiteral("Padrão"), m_servidor.portaTls())));
+    CLContas c = conta(usuario, QStringLiteral("TLS implícito"), QStringLiteral("Padrão"),
+                       m_servidor.portaTls());
+    c.ImapMetodoSSL = metodo;
+    QVERIFY(neg.newContaSave(c));
 
     QStringList linhas;
     QList<std::tuple<QString, int, int, int>> chamadas;
@@ -435,11 +449,14 @@ void TstImap::sessaoDaConta()
         });
     sessao.gEmailConta = usuario;
     sessao.checkMessages();
-    QCOMPARE(linhas,
-             (QStringList{QStringLiteral("Iniciando conta %1...").arg(usuario),
+    QStringList esperadas{QStringLiteral("Iniciando conta %1...").arg(usuario),
                           QStringLiteral("Conta %1 conectada com sucesso!").arg(usuario),
                           QStringLiteral("Iniciando checagem de retornos..."),
-                          QStringLiteral("%1 CHECAGEM - Checagem concluída!").arg(usuario)}));
+                          QStringLiteral("%1 CHECAGEM - Checagem concluída!").arg(usuario)};
+    if (aviso)
+        esperadas.insert(1, QStringLiteral("O método SSL \"SSLv3\" não existe mais no OpenSSL; a "
+                                           "conexão usa as versões de TLS padrão da biblioteca."));
+    QCOMPARE(linhas, esperadas);
     QCOMPARE(chamadas.size(), 1);
     QCOMPARE(chamadas.first(), std::make_tuple(usuario + QStringLiteral("/INBOX"), 1, 4, 4));
     QCOMPARE(sessao.gQtdMsg, 4);
