@@ -523,8 +523,8 @@ int main(int argc, char *argv[])
                 cheio.picoMb, dupMb, semDuplicados, kLimiteMemoriaMb,
                 semDuplicados <= kLimiteMemoriaMb ? "met" : "missed");
 
-    bool coerente = primeiro.ok && cheio.ok && semBase.ok && soSintaxe.ok && nenhum.ok && cheioMedio.ok &&
-                    cheioPequeno.ok && sort.ok && piso.ok;
+    bool coerente = primeiro.ok && cheio.ok && semBase.ok && soSintaxe.ok && nenhum.ok &&
+                    cheioMedio.ok && cheioPequeno.ok && sort.ok && piso.ok;
     if (deNovo.validos != resultado.validos || deNovo.porMotivo != resultado.porMotivo) {
         std::fprintf(stderr, "bench_validate: a segunda validação deu outro resultado\n");
         coerente = false;
