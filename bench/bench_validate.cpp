@@ -435,9 +435,14 @@ int main(int argc, char *argv[])
     };
 
     const QString soMx = QStringLiteral("mx");
-    const Filho cheio = validar(grande, soMx);
+    // The first run after the base was filled reads every row of it and keeps its filter in
+    // the database; the runs after it read the kept filter.
+    const Filho primeiro = validar(grande, soMx);
     const Resultado resultado = lerResultado(saidaUltima);
     QDir(pasta.filePath(QStringLiteral("out1"))).removeRecursively();
+    const Filho cheio = validar(grande, soMx);
+    const Resultado deNovo = lerResultado(saidaUltima);
+    QDir(pasta.filePath(QStringLiteral("out2"))).removeRecursively();
     const Filho semBase = validar(grande, QStringLiteral("mx,negativa"));
     const Filho soSintaxe =
         validar(grande, QStringLiteral("mx,negativa,regras,armadilhas,paises,empirico,nomesraros"));
@@ -484,6 +489,7 @@ int main(int argc, char *argv[])
                     razao(double(linhas), f.segundos), vs, vsCpu, f.picoMb);
     };
     linha("LC_ALL=C sort -u", sort, grande.linhas, true);
+    linha("validate --off mx, base read whole", primeiro, grande.linhas, true);
     linha("validate --off mx", cheio, grande.linhas, true);
     linha("  ... --off mx,negativa", semBase, grande.linhas, true);
     linha("  ... syntax + duplicates only", soSintaxe, grande.linhas, true);
@@ -517,8 +523,12 @@ int main(int argc, char *argv[])
                 cheio.picoMb, dupMb, semDuplicados, kLimiteMemoriaMb,
                 semDuplicados <= kLimiteMemoriaMb ? "met" : "missed");
 
-    bool coerente = cheio.ok && semBase.ok && soSintaxe.ok && nenhum.ok && cheioMedio.ok &&
-                    cheioPequeno.ok && sort.ok && piso.ok;
+    bool coerente = primeiro.ok && cheio.ok && semBase.ok && soSintaxe.ok && nenhum.ok &&
+                    cheioMedio.ok && cheioPequeno.ok && sort.ok && piso.ok;
+    if (deNovo.validos != resultado.validos || deNovo.porMotivo != resultado.porMotivo) {
+        std::fprintf(stderr, "bench_validate: a segunda validação deu outro resultado\n");
+        coerente = false;
+    }
     if (resultado.validos + resultado.invalidos != grande.linhas) {
         std::fprintf(stderr, "bench_validate: resultado com %lld linhas, esperado %lld\n",
                      static_cast<long long>(resultado.validos + resultado.invalidos),

@@ -83,7 +83,8 @@ int comandoCheck(const QStringList &args)
             }
             if (!modoGrid) {
                 chain.validarEmail(linha, motivo, valido);
-                const QString normal = FilterChain::normalizar(linha);
+                // A valid address comes back normalised already.
+                const QString normal = valido.isEmpty() ? FilterChain::normalizar(linha) : valido;
                 if (!normal.isEmpty()) {
                     escreverTexto(normal);
                     escreverTexto(u"\t");

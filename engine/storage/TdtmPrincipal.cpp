@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <ifaddrs.h>
+#include <limits>
 #include <net/if.h>
 #include <sys/socket.h>
 #include <utility>
@@ -345,6 +347,20 @@ void TdtmPrincipal::criarEsquema()
         else if (t.nome == kTbMxInvalidos)
             indice(kIdxMxInvalidos);
     }
+    // The kept filter of the negative base. New rows are numbered above every row it holds
+    // and are read after it; a row that could be numbered within it (rowids are handed out
+    // again after a VACUUM or when the last rows were deleted) or an address that changes
+    // drops it, as does a row becoming (or ceasing to be) the user's own: inside the same
+    // transaction, whoever writes.
+    executar(QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS filtro_base_negativa_inserir AFTER INSERT ON "
+        "tbemailsinvalidos WHEN NEW.rowid <= (SELECT CAST(valor AS INTEGER) FROM tbconfig WHERE "
+        "categoria = 'filtro_base_negativa' AND nome = 'ate') "
+        "BEGIN DELETE FROM tbconfig WHERE categoria = 'filtro_base_negativa'; END"));
+    executar(QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS filtro_base_negativa_alterar AFTER UPDATE OF email, seu "
+        "ON tbemailsinvalidos "
+        "BEGIN DELETE FROM tbconfig WHERE categoria = 'filtro_base_negativa'; END"));
 }
 
 void TdtmPrincipal::fecharBD()
@@ -426,37 +442,227 @@ TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultar(const QString &sql)
     return r;
 }
 
-void TdtmPrincipal::carregarFiltroEmails()
+namespace {
+
+// The kept filter lives in tbconfig, the table of the program's own values: a row "ate" and
+// a row "hashes" of the category "filtro_base_negativa".
+const QString kApagarFiltro =
+    QStringLiteral("DELETE FROM tbconfig WHERE categoria = 'filtro_base_negativa'");
+// Its blob: a header of eight little-endian words, then the slots of the table
+// of every address and those of the table of the user's own.
+constexpr quint64 kMarcaFiltro = 0x3230454656544654ull; // "TFTVFE02": layout and hash version
+constexpr int kPalavrasCabecalho = 8;
+constexpr qint64 kCabecalhoFiltro = kPalavrasCabecalho * sizeof(quint64);
+// Fewer rows than this read one by one cost less than keeping the filter again.
+constexpr qint64 kLinhasParaGuardar = 10000;
+// Rowids this high may be handed out at random, below a kept filter's `ate`.
+constexpr qint64 kMaiorAte = qint64(1) << 62;
+
+struct FecharBlob {
+    void operator()(sqlite3_blob *b) const { sqlite3_blob_close(b); }
+};
+using Blob = std::unique_ptr<sqlite3_blob, FecharBlob>;
+
+} // namespace
+
+void TdtmPrincipal::FiltroEmails::anotar(QStringView email, bool seu)
 {
-    ConjuntoPlano<quint64> hashes;
-    Comando c = comando(QStringLiteral("SELECT email from tbemailsinvalidos"));
-    QVarLengthArray<char16_t, 256> largo;
-    while (c.passo()) {
-        // Addresses are nearly always ASCII: widened here, without SQLite's conversion and
-        // its allocation per row; the hash is the same as of the UTF-16 text.
-        const auto *utf8 = sqlite3_column_text(c.stmt(), 0);
-        const int n = sqlite3_column_bytes(c.stmt(), 0);
-        largo.resize(n);
-        bool ascii = true;
-        for (int i = 0; i < n && ascii; ++i) {
-            ascii = utf8[i] < 0x80;
-            largo[i] = char16_t(utf8[i]);
-        }
-        if (ascii) {
-            hashes.inserir(qHash(QStringView(largo.constData(), n)));
-            continue;
-        }
-        const auto *texto = static_cast<const char16_t *>(sqlite3_column_text16(c.stmt(), 0));
-        const int bytes = sqlite3_column_bytes16(c.stmt(), 0);
-        hashes.inserir(qHash(QStringView(texto, bytes / 2)));
-    }
-    m_filtroEmails = std::move(hashes);
+    const quint64 h = hashFixo(email);
+    todos.inserir(h);
+    if (seu)
+        proprios.inserir(h);
 }
 
-void TdtmPrincipal::anotarNoFiltro(const QString &email)
+std::optional<TdtmPrincipal::FiltroEmails> TdtmPrincipal::lerFiltroGuardado(qint64 &ate)
+{
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return std::nullopt;
+    qint64 id = 0;
+    {
+        Comando c = comando(
+            QStringLiteral("SELECT nome, id_config, CAST(valor AS INTEGER) FROM tbconfig WHERE "
+                           "categoria = 'filtro_base_negativa'"));
+        bool temAte = false;
+        while (c.passo()) {
+            const auto *nome = reinterpret_cast<const char *>(sqlite3_column_text(c.stmt(), 0));
+            if (qstrcmp(nome, "hashes") == 0)
+                id = c.inteiro(1);
+            else if (qstrcmp(nome, "ate") == 0 && !temAte) {
+                ate = c.inteiro(2);
+                temAte = true;
+            }
+        }
+        if (id == 0 || !temAte || ate < 0 || ate >= kMaiorAte)
+            return std::nullopt;
+    }
+    // Read straight into the tables, without a copy of the whole blob in between.
+    sqlite3_blob *bruto = nullptr;
+    const int rc = sqlite3_blob_open(banco(), "main", "tbconfig", "valor", id, 0, &bruto);
+    Blob blob(bruto);
+    // A damaged page stops the run as anywhere else; anything else about the kept filter
+    // only means it is built again.
+    const auto lido = [this](int rc) {
+        const int codigo = rc & 0xFF;
+        if (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB)
+            falhar(QStringLiteral("ler o filtro da base negativa"));
+        return rc == SQLITE_OK;
+    };
+    const auto ler = [&](void *destino, qint64 bytes, qint64 deslocamento) {
+        return lido(sqlite3_blob_read(blob.get(), destino, int(bytes), int(deslocamento)));
+    };
+    if (!lido(rc))
+        return std::nullopt;
+    const qint64 tamanho = sqlite3_blob_bytes(blob.get());
+    quint64 cabecalho[kPalavrasCabecalho];
+    if (tamanho < kCabecalhoFiltro || !ler(cabecalho, kCabecalhoFiltro, 0) ||
+        cabecalho[0] != kMarcaFiltro)
+        return std::nullopt;
+    FiltroEmails filtro;
+    qint64 deslocamento = kCabecalhoFiltro;
+    // Each table: its slot count, its value count and whether it holds zero.
+    const quint64 *campos = cabecalho + 1;
+    for (ConjuntoPlano<quint64> *conjunto : {&filtro.todos, &filtro.proprios}) {
+        const quint64 vagas = campos[0];
+        if (vagas > quint64(tamanho - deslocamento) / sizeof(quint64) || campos[2] > 1)
+            return std::nullopt;
+        ConjuntoPlano<quint64>::Slots tabela(vagas);
+        const qint64 bytes = qint64(vagas * sizeof(quint64));
+        if (bytes > 0 && !ler(tabela.data(), bytes, deslocamento))
+            return std::nullopt;
+        deslocamento += bytes;
+        const bool vazio = vagas == 0 && campos[1] == 0 && campos[2] == 0;
+        if (!vazio && (!conjunto->adotar(std::move(tabela), campos[2] == 1) ||
+                       quint64(conjunto->tamanho()) != campos[1]))
+            return std::nullopt;
+        campos += 3;
+    }
+    if (deslocamento != tamanho)
+        return std::nullopt;
+    return filtro;
+}
+
+bool TdtmPrincipal::guardarFiltro(const FiltroEmails &filtro, qint64 ate)
+{
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return false;
+    if (ate >= kMaiorAte)
+        return false;
+    quint64 cabecalho[kPalavrasCabecalho] = {kMarcaFiltro};
+    qint64 bytes = kCabecalhoFiltro;
+    quint64 *campos = cabecalho + 1;
+    for (const ConjuntoPlano<quint64> *conjunto : {&filtro.todos, &filtro.proprios}) {
+        campos[0] = conjunto->tabela().size();
+        campos[1] = quint64(conjunto->tamanho());
+        campos[2] = conjunto->temZero() ? 1 : 0;
+        bytes += qint64(conjunto->tabela().size() * sizeof(quint64));
+        campos += 3;
+    }
+    if (bytes > std::numeric_limits<int>::max())
+        return false;
+    // Only an aid: another program writing now, a full disk or a read-only file leave the
+    // filter unkept, and the next run reads the table again. Nobody is waited for.
+    sqlite3 *db = banco();
+    sqlite3_busy_timeout(db, 0);
+    const auto restaurar = qScopeGuard([db] { sqlite3_busy_timeout(db, 5000); });
+    qint64 id = 0;
+    try {
+        executar(kApagarFiltro);
+        Comando a = comando(QStringLiteral(
+            "INSERT INTO tbconfig (categoria, nome, valor) VALUES ('filtro_base_negativa', 'ate', "
+            ":aate)"));
+        a.ligar(":aate", ate);
+        while (a.passo()) {
+        }
+        Comando h = comando(QStringLiteral(
+            "INSERT INTO tbconfig (categoria, nome, valor) VALUES ('filtro_base_negativa', "
+            "'hashes', zeroblob(:abytes))"));
+        h.ligar(":abytes", bytes);
+        while (h.passo()) {
+        }
+        id = sqlite3_last_insert_rowid(db);
+    } catch (const ErroTarvimel &) {
+        return false;
+    }
+    sqlite3_blob *bruto = nullptr;
+    const int rc = sqlite3_blob_open(db, "main", "tbconfig", "valor", id, 1, &bruto);
+    Blob blob(bruto);
+    if (rc != SQLITE_OK ||
+        sqlite3_blob_write(blob.get(), cabecalho, int(kCabecalhoFiltro), 0) != SQLITE_OK)
+        return false;
+    qint64 deslocamento = kCabecalhoFiltro;
+    for (const ConjuntoPlano<quint64> *conjunto : {&filtro.todos, &filtro.proprios}) {
+        const qint64 n = qint64(conjunto->tabela().size() * sizeof(quint64));
+        if (n > 0 && sqlite3_blob_write(blob.get(), conjunto->tabela().data(), int(n),
+                                        int(deslocamento)) != SQLITE_OK)
+            return false;
+        deslocamento += n;
+    }
+    return true;
+}
+
+void TdtmPrincipal::carregarFiltroEmails()
+{
+    // The kept filter and the rows after it are read in one snapshot, and a filter is kept
+    // only if nobody wrote in the meantime: its commit then fails instead of keeping a filter
+    // that misses their rows.
+    const bool transacao = sqlite3_get_autocommit(banco()) != 0;
+    if (transacao)
+        executar(QStringLiteral("BEGIN"));
+    auto encerrar = qScopeGuard([&] {
+        if (transacao)
+            sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    qint64 ate = 0;
+    std::optional<FiltroEmails> guardado = lerFiltroGuardado(ate);
+    FiltroEmails filtro = guardado ? std::move(*guardado) : FiltroEmails();
+    qint64 lidas = 0;
+    const auto lerLinhas = [&](const QString &sql) {
+        Comando c = comando(sql);
+        if (guardado)
+            c.ligar(":aate", ate);
+        QVarLengthArray<char16_t, 256> largo;
+        while (c.passo()) {
+            ++lidas;
+            ate = std::max(ate, c.inteiro(0));
+            const bool seu = c.inteiro(2) != 0;
+            // Addresses are nearly always ASCII: widened here, without SQLite's conversion and
+            // its allocation per row; the hash is the same as of the UTF-16 text.
+            const auto *utf8 = sqlite3_column_text(c.stmt(), 1);
+            const int n = sqlite3_column_bytes(c.stmt(), 1);
+            largo.resize(n);
+            bool ascii = true;
+            for (int i = 0; i < n && ascii; ++i) {
+                ascii = utf8[i] < 0x80;
+                largo[i] = char16_t(utf8[i]);
+            }
+            if (ascii) {
+                filtro.anotar(QStringView(largo.constData(), n), seu);
+                continue;
+            }
+            const auto *texto = static_cast<const char16_t *>(sqlite3_column_text16(c.stmt(), 1));
+            const int bytes = sqlite3_column_bytes16(c.stmt(), 1);
+            filtro.anotar(QStringView(texto, bytes / 2), seu);
+        }
+    };
+    // "seu = 1" here is the look-up's own test of a row being the user's.
+    if (guardado) {
+        lerLinhas(QStringLiteral("SELECT rowid, email, seu = 1 FROM tbemailsinvalidos "
+                                 "WHERE rowid > :aate"));
+    } else {
+        // Every address from the smaller index of the addresses, then the user's own rows.
+        lerLinhas(QStringLiteral("SELECT rowid, email, 0 FROM tbemailsinvalidos"));
+        lerLinhas(QStringLiteral("SELECT rowid, email, 1 FROM tbemailsinvalidos WHERE seu = 1"));
+    }
+    if (transacao && lidas >= kLinhasParaGuardar && guardarFiltro(filtro, ate) &&
+        sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        encerrar.dismiss();
+    m_filtroEmails = std::move(filtro);
+}
+
+void TdtmPrincipal::anotarNoFiltro(const QString &email, bool seu)
 {
     if (m_filtroEmails)
-        m_filtroEmails->inserir(qHash(QStringView(email)));
+        m_filtroEmails->anotar(email, seu);
 }
 
 int TdtmPrincipal::temEmailInvalido(const QString &email)
@@ -473,7 +679,9 @@ int TdtmPrincipal::temEmailInvalido(const QString &email)
     }
     if (!m_filtroEmails)
         carregarFiltroEmails();
-    if (!m_filtroEmails->contem(qHash(QStringView(email))))
+    // Without the shared records only the user's own rows can answer.
+    const quint64 hash = hashFixo(email);
+    if (!(m_compartilha ? m_filtroEmails->todos : m_filtroEmails->proprios).contem(hash))
         return 0;
     Comando c =
         comando(m_compartilha
@@ -551,7 +759,7 @@ int TdtmPrincipal::inserirEmailInvalido(const QString &email, const QString &tex
         ligarCampos(c);
         const int rc = c.tentar();
         if (rc == SQLITE_DONE) {
-            anotarNoFiltro(email);
+            anotarNoFiltro(email, seu);
             return 1;
         }
         if (rc != SQLITE_CONSTRAINT)
@@ -566,6 +774,7 @@ int TdtmPrincipal::inserirEmailInvalido(const QString &email, const QString &tex
     ligarCampos(u);
     while (u.passo()) {
     }
+    anotarNoFiltro(email, true);
     return 0;
 }
 
@@ -623,7 +832,7 @@ void TdtmPrincipal::inserirEmailInvalidoMass(const QStringList &emails)
                        c.ligar(":atipo_erro", 1);
                    });
     for (const QString &e : emails)
-        anotarNoFiltro(e);
+        anotarNoFiltro(e, false);
 }
 
 qint64 TdtmPrincipal::qtdTabela(const QString &tabela, const QString &indice)
@@ -638,7 +847,11 @@ qint64 TdtmPrincipal::qtdTabela(const QString &tabela, const QString &indice)
 
 void TdtmPrincipal::apagarTabela(const QString &tabela)
 {
-    executar(QStringLiteral("delete from ") + tabelaConhecida(tabela).nome);
+    const QLatin1String nome = tabelaConhecida(tabela).nome;
+    executar(QStringLiteral("delete from ") + nome);
+    // Hashes of addresses that are gone would only cost look-ups; with all gone, none is kept.
+    if (nome == kTbEmailsInvalidos)
+        executar(kApagarFiltro);
     m_filtroEmails.reset();
 }
 

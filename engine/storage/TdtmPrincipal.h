@@ -152,9 +152,27 @@ private:
     // addresses of a list are not there, and they are answered without reading the (encrypted)
     // table. A hash that is present still asks the table, which applies the own-records rule.
     // Another connection's commit (data_version) makes it load again.
+    //
+    // Reading a big base row by row takes longer than validating a list, so the filter itself
+    // is kept in the database too (in tbconfig: the table's hashes up to a rowid, `ate`) and
+    // only the rows added after it are read. Triggers drop the kept filter whenever a row could
+    // be missing from it (an address changed, a row numbered at or below `ate`), so a filter
+    // that is there is never stale; a filter that is absent or unreadable is built again from
+    // the table.
     void carregarFiltroEmails();
-    void anotarNoFiltro(const QString &email);
-    std::optional<ConjuntoPlano<quint64>> m_filtroEmails;
+    // Two sets of hashes: of every address, and of the user's own (seu = 1), which alone
+    // answer when the shared records are not used: a shared address then costs no look-up.
+    struct FiltroEmails {
+        ConjuntoPlano<quint64> todos;
+        ConjuntoPlano<quint64> proprios;
+        void anotar(QStringView email, bool seu);
+    };
+    // The kept filter and its `ate`; nullopt when there is none (or it is not one of ours).
+    std::optional<FiltroEmails> lerFiltroGuardado(qint64 &ate);
+    // False when it could not be kept (the caller rolls back).
+    bool guardarFiltro(const FiltroEmails &filtro, qint64 ate);
+    void anotarNoFiltro(const QString &email, bool seu);
+    std::optional<FiltroEmails> m_filtroEmails;
     qint64 m_versaoDados = -1;
     QElapsedTimer m_relogioVersao;
     Codificacao m_codConfig = Codificacao::Ansi;

@@ -145,6 +145,83 @@ private slots:
         QCOMPARE(dtm->temEmailInvalido(QStringLiteral("d@x.com")), 1);
     }
 
+    // A big negative base keeps its filter in the database, and a connection opened later
+    // answers from it plus the rows added after it. Whatever another program does to the
+    // table, the answers stay those of the table itself.
+    void filtroGuardado_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<bool>("mantido");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("nada mudou") << QStringList{} << true << QStringLiteral("p1@x.com") << 2;
+        QTest::newRow("linha nova")
+            << QStringList{QStringLiteral("INSERT INTO tbemailsinvalidos (email, seu, tipo_erro) "
+                                          "VALUES ('novo@x.com', 1, 3)")}
+            << true << QStringLiteral("novo@x.com") << 3;
+        // The last row goes, and its number is given to the next one (so does a VACUUM).
+        QTest::newRow("número de linha reaproveitado")
+            << QStringList{QStringLiteral("DELETE FROM tbemailsinvalidos WHERE rowid = (SELECT "
+                                          "max(rowid) FROM tbemailsinvalidos)"),
+                           QStringLiteral("INSERT INTO tbemailsinvalidos (email, seu, tipo_erro) "
+                                          "VALUES ('novo@x.com', 1, 3)")}
+            << false << QStringLiteral("novo@x.com") << 3;
+        QTest::newRow("endereço trocado")
+            << QStringList{QStringLiteral("UPDATE tbemailsinvalidos SET email = 'novo@x.com', "
+                                          "seu = 1, tipo_erro = 3 WHERE email = 'b00005@base.com'")}
+            << false << QStringLiteral("novo@x.com") << 3;
+        QTest::newRow("recebido que passa a ser próprio")
+            << QStringList{QStringLiteral("UPDATE tbemailsinvalidos SET seu = 1, tipo_erro = 3 "
+                                          "WHERE email = 'b00007@base.com'")}
+            << false << QStringLiteral("b00007@base.com") << 3;
+        QTest::newRow("filtro guardado ilegível")
+            << QStringList{QStringLiteral("UPDATE tbconfig SET valor = x'0102' WHERE categoria = "
+                                          "'filtro_base_negativa' AND nome = 'hashes'")}
+            << true << QStringLiteral("p1@x.com") << 2;
+    }
+
+    void filtroGuardado()
+    {
+        QFETCH(QStringList, sql);
+        QFETCH(bool, mantido);
+        QFETCH(QString, email);
+        QFETCH(int, tipo);
+        QStringList base;
+        for (int i = 0; i < 12000; ++i)
+            base << QStringLiteral("b%1@base.com").arg(i, 5, 10, QLatin1Char('0'));
+        const auto guardado = [] {
+            return lerCru(QStringLiteral("SELECT nome FROM tbconfig WHERE categoria = "
+                                         "'filtro_base_negativa' ORDER BY nome"));
+        };
+        {
+            auto dtm = abrir();
+            dtm->inserirEmailInvalidoMass(base);
+            dtm->inserirEmailInvalido(QStringLiteral("p1@x.com"), QString(), true, 0, 2,
+                                      QDate(2024, 1, 2), QString());
+            QVERIFY(guardado().isEmpty());
+            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("p1@x.com")), 2);
+        }
+        const QList<QStringList> kept{{QStringLiteral("ate")}, {QStringLiteral("hashes")}};
+        QCOMPARE(guardado(), kept);
+        {
+            OutraConexao outra;
+            for (const QString &comando : sql)
+                QVERIFY2(outra.executar(comando.toUtf8().constData()), qPrintable(comando));
+        }
+        QCOMPARE(guardado(), mantido ? kept : QList<QStringList>{});
+
+        auto dtm = abrir();
+        QCOMPARE(dtm->temEmailInvalido(email), tipo);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("b00001@base.com")), 0);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("ninguem@x.com")), 0);
+        dtm->setCompartilha(true);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("b00001@base.com")), 1);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("b11999@base.com")), 1);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("ninguem@x.com")), 0);
+        // Read again, the filter is kept once more.
+        QCOMPARE(guardado(), kept);
+    }
+
     void regraSeu_data()
     {
         QTest::addColumn<bool>("seu");

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -81,6 +82,7 @@ private slots:
     void sintaxe();
     void sintaxeIgualAExpressao();
     void conjuntoPlano();
+    void hashFixo();
     void validarEmailDevolveUmaSaida();
     void repetidoIgnoraCaixaEEspacos();
     void filtros_data();
@@ -244,6 +246,29 @@ void TstFilterChain::conjuntoPlano()
     QVERIFY(!d.inserir({7, 1}));
     QVERIFY(d.contem({7, 2}) && !d.contem({7, 3}));
     QCOMPARE(d.tamanho(), 2);
+
+    // A table handed out is taken back whole; one whose values could not be found is refused.
+    ConjuntoPlano<quint64> copia;
+    QVERIFY(copia.adotar(c.tabela(), c.temZero()));
+    QCOMPARE(copia.tamanho(), c.tamanho());
+    QVERIFY(copia.contem(0) && copia.contem(quint64(77) << 40) && !copia.contem(5));
+    auto tabela = c.tabela();
+    // A value moved to the empty slot before its own.
+    const auto vazioAntes = std::adjacent_find(tabela.begin(), tabela.end(),
+                                               [](quint64 a, quint64 b) { return !a && b; });
+    QVERIFY(vazioAntes != tabela.end());
+    std::iter_swap(vazioAntes, vazioAntes + 1);
+    QVERIFY(!copia.adotar(tabela, false));
+    QCOMPARE(copia.tamanho(), 0);
+    QVERIFY(!copia.adotar(ConjuntoPlano<quint64>::Slots(1000), false)); // not a power of two
+}
+
+// The hash kept in the database: the same in every process and build, whatever the processor.
+void TstFilterChain::hashFixo()
+{
+    QCOMPARE(::hashFixo(u"ana@x.com"), 0x3caa3f8586b213f0ull);
+    QCOMPARE(::hashFixo(u""), 0xe059244e735f2ac4ull);
+    QCOMPARE(::hashFixo(u"jo\u00e3o@x.com"), 0xf67e75ad1cff92b7ull);
 }
 
 void TstFilterChain::validarEmailDevolveUmaSaida()
