@@ -1,0 +1,30 @@
+// sondrel: the account tester the main program starts to find an account's IMAP settings.
+#include "shell/Ambiente.h"
+#include "shell/Idioma.h"
+#include "tester/ServicoMensagensSondrel.h"
+#include "tester/TfrmMain.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMetaObject>
+#include <QUrl>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sondrel"));
+    usarPortuguesDoBrasil(app);
+    // The run's thread asks for pages too (the providers' advice): they open on this thread.
+    instalarDesktop([&app](const QString &endereco) {
+        QMetaObject::invokeMethod(
+            &app, [endereco] { QDesktopServices::openUrl(QUrl(endereco)); }, Qt::QueuedConnection);
+        return true;
+    });
+
+    sondrel::TfrmMain frmMain;
+    sondrel::ServicoMensagensSondrel mensagens(&frmMain);
+    QObject::connect(&frmMain, &sondrel::TfrmMain::encerrado, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    frmMain.show();
+    return app.exec();
+}
