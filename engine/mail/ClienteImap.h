@@ -97,8 +97,8 @@ public:
     int selecionar(const QString &pasta);
     const QString &pastaSelecionada() const { return m_pasta; }
 
-    // The UID of message number `seq` (1 = oldest) of the selected folder; 0 when the folder
-    // has no such message.
+    // The UID of message number `seq` (1 = oldest) of the selected folder; 0 when the answer
+    // names none. A number beyond the folder is refused by the server (ErroImap).
     qint64 uidDaMensagem(int seq);
     // UID SEARCH of the selected folder (criteria in IMAP syntax, e.g. "ALL" or
     // "SINCE 1-Jan-2026"), newest first.
@@ -113,6 +113,9 @@ public:
 
 private:
     class Sessao;
+    Sessao &sessao();
+    QByteArray comandoNaPasta(const QString &acao, const QByteArray &comando);
+
     ConfiguracaoImap m_config;
     FuncaoLog m_log;
     std::unique_ptr<Sessao> m_sessao;
