@@ -17,6 +17,8 @@ class TfrmMain;
 //   colaboracao                    the consent window over the workspace
 //   massa                          the validation window as the board of a bulk run that is
 //                                  going (a big list made of the sample, read slowly)
+//   contas                         the accounts window over the workspace, with two accounts
+//   contas-avancadas               the same window on its settings page, everything unfolded
 //
 // False for a scene it does not know.
 bool demonstrar(TfrmMain &launcher, const QString &cena);

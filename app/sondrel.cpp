@@ -1,4 +1,5 @@
 // sondrel: the account tester the main program starts to find an account's IMAP settings.
+#include "DemonstracaoSondrel.h"
 #include "shell/Ambiente.h"
 #include "shell/Idioma.h"
 #include "tester/ServicoMensagensSondrel.h"
@@ -8,6 +9,7 @@
 #include <QDesktopServices>
 #include <QMetaObject>
 #include <QUrl>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -26,5 +28,8 @@ int main(int argc, char *argv[])
     QObject::connect(&frmMain, &sondrel::TfrmMain::encerrado, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     frmMain.show();
+    const QString demo = qEnvironmentVariable("TARVIMEL_DEMO");
+    if (!demo.isEmpty() && !demonstrarSondrel(frmMain, demo))
+        std::fprintf(stderr, "sondrel: TARVIMEL_DEMO desconhecida: %s\n", qPrintable(demo));
     return app.exec();
 }

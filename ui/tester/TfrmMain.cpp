@@ -22,7 +22,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QStringLiteral("Velqor Teste de e-mail"));
-    resize(620, 440);
+    resize(780, 460);
 
     auto *cabecalho = new QWidget(this);
     cabecalho->setObjectName(QStringLiteral("pnCabecalho"));
@@ -90,7 +90,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::setLogGeral(const QString &texto, quint32 cor)
 {
     const QString linha =
-        QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) +
+        QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
         QStringLiteral(" - ") + texto;
     auto *item = new QListWidgetItem(linha, lstLog);
     if (cor != 0)
