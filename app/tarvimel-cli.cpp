@@ -20,8 +20,8 @@ int executar(QStringList args)
         return kSaidaUso;
     }
     const QString comando = args.takeFirst();
-    if (comando == QLatin1String("--help") || comando == QLatin1String("-h") ||
-        comando == QLatin1String("help")) {
+    if (comando == QLatin1String("--help") || comando == QLatin1String("-h")
+        || comando == QLatin1String("help")) {
         escreverSaida(kUso);
         return kSaidaOk;
     }
@@ -31,8 +31,7 @@ int executar(QStringList args)
         return comandoValidate(args);
     if (comando == QLatin1String("extract"))
         return comandoExtract(args);
-    escreverErro(
-        QStringLiteral("tarvimel-cli: comando desconhecido \"%1\"\n%2").arg(comando, kUso));
+    escreverErro(QStringLiteral("tarvimel-cli: comando desconhecido \"%1\"\n%2").arg(comando, kUso));
     return kSaidaUso;
 }
 
