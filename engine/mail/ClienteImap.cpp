@@ -196,6 +196,7 @@ public:
         m_alerta.clear();
         m_erro[0] = '\0';
         CURLcode codigo = curl_easy_perform(c);
+        m_caiu = codigo != CURLE_OK;
         // A refused LOGIN command is a refused login, as a refused SASL exchange is.
         if (login && codigo == CURLE_QUOTE_ERROR)
             codigo = CURLE_LOGIN_DENIED;
@@ -218,6 +219,10 @@ public:
         }
         return std::exchange(m_corpo, {});
     }
+
+    // libcurl closes the connection after any failed command; the next command opens another
+    // one, which is not logged in yet.
+    bool caiu() const { return m_caiu; }
 
 private:
     static size_t receber(char *dados, size_t tamanho, size_t n, void *eu)
@@ -295,6 +300,7 @@ private:
     qsizetype m_enviados = 0;
     QByteArray m_recusa;
     QByteArray m_alerta;
+    bool m_caiu = false;
     char m_erro[CURL_ERROR_SIZE] = {};
     // Last, so the handle (and its connection) goes first, while the rest still exists.
     CurlEasy m_curl;
@@ -312,8 +318,15 @@ void ClienteImap::definirLog(FuncaoLog log)
     m_log = std::move(log);
 }
 
+void ClienteImap::definirAvisos(FuncaoLog avisos)
+{
+    m_avisos = std::move(avisos);
+}
+
 void ClienteImap::anotar(const QString &linha) const
 {
+    if (m_avisos)
+        m_avisos(linha);
     if (m_log)
         m_log(linha);
 }
@@ -322,15 +335,20 @@ void ClienteImap::conectar()
 {
     desconectar();
     auto sessao = std::make_unique<Sessao>(m_config, m_log, m_conexoes);
-    if (m_config.autenticacao == ConfiguracaoImap::Autenticacao::Login)
-        sessao->executar(QStringLiteral("entrar"), {},
-                         QByteArrayLiteral("LOGIN ") + textoCitado(m_config.usuario, "usuário") +
-                             ' ' + textoCitado(m_config.senha, "senha"),
-                         nullptr, true);
-    else
-        sessao->executar(QStringLiteral("entrar"), {}, QByteArrayLiteral("NOOP"), nullptr, true);
+    entrar(*sessao);
     m_sessao = std::move(sessao);
     m_conectado = true;
+}
+
+void ClienteImap::entrar(Sessao &sessao)
+{
+    if (m_config.autenticacao == ConfiguracaoImap::Autenticacao::Login)
+        sessao.executar(QStringLiteral("entrar"), {},
+                        QByteArrayLiteral("LOGIN ") + textoCitado(m_config.usuario, "usuário") +
+                            ' ' + textoCitado(m_config.senha, "senha"),
+                        nullptr, true);
+    else
+        sessao.executar(QStringLiteral("entrar"), {}, QByteArrayLiteral("NOOP"), nullptr, true);
 }
 
 void ClienteImap::desconectar()
@@ -344,6 +362,9 @@ ClienteImap::Sessao &ClienteImap::sessao()
 {
     if (!m_sessao)
         throw ErroImap(QStringLiteral("A conexão com o servidor IMAP não está aberta."), 0, {});
+    // After a failed command the session goes on in a new connection, logged in as the first.
+    if (m_sessao->caiu())
+        entrar(*m_sessao);
     return *m_sessao;
 }
 

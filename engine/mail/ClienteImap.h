@@ -62,8 +62,9 @@ struct ConfiguracaoImap {
 };
 
 // Our IMAP client over libcurl: one session, one connection, reused by every command until
-// desconectar(). Certificates are checked against the system store plus the CA file of the
-// installation settings; "[imap] connect_to" (host:port:host:port, comma separated) redirects
+// desconectar() (after a failed command libcurl drops the connection, and the next command
+// opens and logs in another). Certificates are checked against the system store plus the CA file of
+// the installation settings; "[imap] connect_to" (host:port:host:port, comma separated) redirects
 // connections without touching the names the certificates are checked against.
 // Commands throw ErroImap.
 class ClienteImap {
@@ -77,10 +78,12 @@ public:
     ConfiguracaoImap &configuracao() { return m_config; }
     const ConfiguracaoImap &configuracao() const { return m_config; }
 
-    // Protocol trace and notes of the client (never the password or the login exchange).
+    // Protocol trace of the client (never the password or the login exchange).
     using FuncaoLog = std::function<void(const QString &linha)>;
     void definirLog(FuncaoLog log);
-    // A note of the configuration ("SSLv3 no longer exists, ...") to the trace.
+    // Notes for the user about how the settings were applied ("SSLv3 no longer exists, ...");
+    // they go to the trace as well.
+    void definirAvisos(FuncaoLog avisos);
     void anotar(const QString &linha) const;
 
     // Connects and logs in, dropping any earlier connection.
@@ -88,7 +91,7 @@ public:
     bool conectado() const { return m_conectado; }
     // Logs out and closes the connection; never throws.
     void desconectar();
-    // How many connections the session opened so far (a session that keeps its connection
+    // How many connections the client opened so far (a session that keeps its connection
     // opens one).
     int conexoesAbertas() const { return m_conexoes; }
 
@@ -114,10 +117,12 @@ public:
 private:
     class Sessao;
     Sessao &sessao();
+    void entrar(Sessao &sessao);
     QByteArray comandoNaPasta(const QString &acao, const QByteArray &comando);
 
     ConfiguracaoImap m_config;
     FuncaoLog m_log;
+    FuncaoLog m_avisos;
     std::unique_ptr<Sessao> m_sessao;
     QString m_pasta;
     bool m_conectado = false;

@@ -34,6 +34,10 @@ bool SessaoConta::configPegarTodos(const QString &email, const QString &pasta)
     liberar();
     gImap = std::make_unique<ClienteImap>();
     gNegConta = std::make_unique<NegConta>(m_dtm);
+    gImap->definirAvisos([this](const QString &aviso) {
+        if (m_log)
+            m_log(aviso, CorLog::Padrao);
+    });
     gImap->desconectar();
     // A count left from the previous account must not drive this one's scan.
     gQtdMsg = 0;

@@ -52,6 +52,9 @@ private slots:
     void pastaBuscaBaixaEApaga();
     void umaConexaoPorSessao();
     void tlsRequeridoSemOferta();
+    void continuaDepoisDeUmErro_data();
+    void continuaDepoisDeUmErro();
+    void sessaoDaConta_data();
     void sessaoDaConta();
     void sessaoFalhaUmaLinha_data();
     void sessaoFalhaUmaLinha();
@@ -383,14 +386,54 @@ void TstImap::tlsRequeridoSemOferta()
     QVERIFY(!imap.conectado());
 }
 
+void TstImap::continuaDepoisDeUmErro_data()
+{
+    QTest::addColumn<QString>("auth");
+    QTest::newRow("LOGIN") << QStringLiteral("Padrão");
+    QTest::newRow("SASL") << QStringLiteral("SASL");
+}
+
+void TstImap::continuaDepoisDeUmErro()
+{
+    QFETCH(QString, auth);
+    const QString usuario = usuarioNovo();
+    QVERIFY(m_servidor.anexar(usuario, mensagem(QStringLiteral("Única"))));
+    const CLContas c =
+        conta(usuario, QStringLiteral("Sem suporte a TLS"), auth, m_servidor.porta());
+    ClienteImap imap;
+    NegConta::configMailComponents(imap, c);
+    QCOMPARE(NegConta::ImapConnect(imap, c, true), QString());
+    QCOMPARE(NegConta::getFolderQtd(imap, QStringLiteral("INBOX")), 1);
+    const qint64 uid = imap.uidDaMensagem(1);
+    QVERIFY_THROWS_EXCEPTION(ErroImap, imap.uidDaMensagem(5));
+    QVERIFY_THROWS_EXCEPTION(ErroImap, imap.baixarMensagem(uid + 100));
+    // The server refused two commands; the session still works, in the folder it had.
+    QCOMPARE(imap.buscarUids(), QList<qint64>{uid});
+    QCOMPARE(imap.baixarMensagem(uid), mensagem(QStringLiteral("Única")));
+    QVERIFY(imap.conectado());
+}
+
+void TstImap::sessaoDaConta_data()
+{
+    QTest::addColumn<QString>("metodo");
+    QTest::addColumn<bool>("aviso");
+    QTest::newRow("TLSv1_2") << QStringLiteral("TLSv1_2") << false;
+    // The method no longer exists: the session says so and goes on with the library's own.
+    QTest::newRow("SSLv3") << QStringLiteral("SSLv3") << true;
+}
+
 void TstImap::sessaoDaConta()
 {
+    QFETCH(QString, metodo);
+    QFETCH(bool, aviso);
     const QString usuario = usuarioNovo();
     for (int i = 0; i < 4; ++i)
         QVERIFY(m_servidor.anexar(usuario, mensagem(QStringLiteral("M%1").arg(i))));
     NegConta neg(banco());
-    QVERIFY(neg.newContaSave(conta(usuario, QStringLiteral("TLS implícito"),
-                                   QStringLiteral("Padrão"), m_servidor.portaTls())));
+    CLContas c = conta(usuario, QStringLiteral("TLS implícito"), QStringLiteral("Padrão"),
+                       m_servidor.portaTls());
+    c.ImapMetodoSSL = metodo;
+    QVERIFY(neg.newContaSave(c));
 
     QStringList linhas;
     QList<std::tuple<QString, int, int, int>> chamadas;
@@ -406,11 +449,14 @@ void TstImap::sessaoDaConta()
         });
     sessao.gEmailConta = usuario;
     sessao.checkMessages();
-    QCOMPARE(linhas,
-             (QStringList{QStringLiteral("Iniciando conta %1...").arg(usuario),
+    QStringList esperadas{QStringLiteral("Iniciando conta %1...").arg(usuario),
                           QStringLiteral("Conta %1 conectada com sucesso!").arg(usuario),
                           QStringLiteral("Iniciando checagem de retornos..."),
-                          QStringLiteral("%1 CHECAGEM - Checagem concluída!").arg(usuario)}));
+                          QStringLiteral("%1 CHECAGEM - Checagem concluída!").arg(usuario)};
+    if (aviso)
+        esperadas.insert(1, QStringLiteral("O método SSL \"SSLv3\" não existe mais no OpenSSL; a "
+                                           "conexão usa as versões de TLS padrão da biblioteca."));
+    QCOMPARE(linhas, esperadas);
     QCOMPARE(chamadas.size(), 1);
     QCOMPARE(chamadas.first(), std::make_tuple(usuario + QStringLiteral("/INBOX"), 1, 4, 4));
     QCOMPARE(sessao.gQtdMsg, 4);

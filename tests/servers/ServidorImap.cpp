@@ -16,6 +16,7 @@
 #include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -115,15 +116,16 @@ QString ServidorImap::certificado() const
 
 void ServidorImap::parar()
 {
-    if (m_pid <= 0)
+    if (!m_processo)
         return;
-    ::kill(pid_t(m_pid), SIGTERM);
-    const QDeadlineTimer prazo(10000);
-    while (::kill(pid_t(m_pid), 0) == 0 && !prazo.hasExpired())
-        QThread::msleep(20);
-    if (::kill(pid_t(m_pid), 0) == 0)
-        ::kill(pid_t(m_pid), SIGKILL);
-    m_pid = 0;
+    if (m_processo->state() != QProcess::NotRunning) {
+        m_processo->terminate();
+        if (!m_processo->waitForFinished(10000)) {
+            m_processo->kill();
+            m_processo->waitForFinished(5000);
+        }
+    }
+    m_processo.reset();
 }
 
 bool ServidorImap::gerarCertificado()
@@ -250,41 +252,36 @@ bool ServidorImap::tentar(const QList<Usuario> &usuarios, int porta, int portaTl
     }
     QFile::remove(caminho(QStringLiteral("dovecot.log")));
 
-    // The master forks into the background and leaves its pid in the base folder; its output
-    // goes nowhere, since the daemon would keep a pipe open.
-    QProcess inicio;
-    inicio.setStandardOutputFile(QProcess::nullDevice());
-    inicio.setStandardErrorFile(caminho(QStringLiteral("inicio.txt")));
-    inicio.start(executavel(), {QStringLiteral("-c"), conf});
-    if (!inicio.waitForStarted(5000) || !inicio.waitForFinished(30000) || inicio.exitCode() != 0) {
-        QFile saida(caminho(QStringLiteral("inicio.txt")));
-        saida.open(QIODevice::ReadOnly);
-        m_erro = QStringLiteral("dovecot não iniciou: %1")
-                     .arg(QString::fromLocal8Bit(saida.readAll()).trimmed());
+    // The master stays in the foreground as our child, and goes with us even when a test
+    // crashes; its output goes to a file, since its children would keep a pipe open.
+    m_processo = std::make_unique<QProcess>();
+    m_processo->setStandardOutputFile(caminho(QStringLiteral("saida.txt")));
+    m_processo->setStandardErrorFile(caminho(QStringLiteral("saida.txt")), QIODevice::Append);
+    m_processo->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_processo->start(executavel(), {QStringLiteral("-F"), QStringLiteral("-c"), conf});
+    if (!m_processo->waitForStarted(5000)) {
+        m_erro = QStringLiteral("dovecot não iniciou: %1").arg(m_processo->errorString());
+        m_processo.reset();
         return false;
     }
-    QFile pid(caminho(QStringLiteral("run/master.pid")));
-    const QDeadlineTimer prazoPid(5000);
-    while (!pid.exists() && !prazoPid.hasExpired())
-        QThread::msleep(20);
-    if (pid.open(QIODevice::ReadOnly))
-        m_pid = pid.readAll().trimmed().toLongLong();
     m_porta = porta;
     m_portaTls = portaTls;
-    if (m_pid > 0 && esperarPortas(kPrazoInicioMs))
+    if (esperarPortas(kPrazoInicioMs))
         return true;
-    m_erro = QStringLiteral("dovecot não atendeu nas portas %1 e %2: %3")
+    QFile saida(caminho(QStringLiteral("saida.txt")));
+    saida.open(QIODevice::ReadOnly);
+    m_erro = QStringLiteral("dovecot não atendeu nas portas %1 e %2: %3 %4")
                  .arg(porta)
                  .arg(portaTls)
-                 .arg(log().right(2000));
+                 .arg(QString::fromLocal8Bit(saida.readAll()).trimmed(), log().right(2000));
     parar();
     return false;
 }
 
-bool ServidorImap::esperarPortas(int msPrazo) const
+bool ServidorImap::esperarPortas(int msPrazo)
 {
     const QDeadlineTimer prazo(msPrazo);
-    while (!prazo.hasExpired()) {
+    while (!prazo.hasExpired() && m_processo->state() != QProcess::NotRunning) {
         if (aceita(m_porta) && aceita(m_portaTls))
             return true;
         QThread::msleep(50);

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 // Dovecot on 127.0.0.1, in a temporary folder of its own: users from a password file, their
 // mail in maildir folders, and a throw-away certificate for "localhost", 127.0.0.1 and any host
@@ -49,13 +51,13 @@ public:
 private:
     bool tentar(const QList<Usuario> &usuarios, int porta, int portaTls);
     bool gerarCertificado();
-    bool esperarPortas(int msPrazo) const;
+    bool esperarPortas(int msPrazo);
     QString caminho(const QString &nome) const { return m_pasta.filePath(nome); }
 
     QTemporaryDir m_pasta;
     QList<Usuario> m_usuarios;
     int m_porta = 0;
     int m_portaTls = 0;
-    qint64 m_pid = 0;
+    std::unique_ptr<QProcess> m_processo;
     QString m_erro;
 };
