@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <memory>
 
-class TstContas : public QObject {
+class TstFrmContas : public QObject {
     Q_OBJECT
 
 private slots:
@@ -49,7 +49,7 @@ private:
     QStringList m_abertos;
 };
 
-void TstContas::init()
+void TstFrmContas::init()
 {
     m_pasta = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pasta->isValid());
@@ -68,7 +68,7 @@ void TstContas::init()
     m_frm->mostrar();
 }
 
-void TstContas::cleanup()
+void TstFrmContas::cleanup()
 {
     m_frm.reset();
     m_dtm.reset();
@@ -78,7 +78,7 @@ void TstContas::cleanup()
     m_pasta.reset();
 }
 
-CLContas TstContas::conta(const QString &email, const QString &servidor) const
+CLContas TstFrmContas::conta(const QString &email, const QString &servidor) const
 {
     CLContas c;
     c.email = email;
@@ -94,7 +94,7 @@ CLContas TstContas::conta(const QString &email, const QString &servidor) const
     return c;
 }
 
-void TstContas::avancarSemPreset_data()
+void TstFrmContas::avancarSemPreset_data()
 {
     QTest::addColumn<QString>("senha");
     QTest::addColumn<bool>("guardada");
@@ -102,7 +102,7 @@ void TstContas::avancarSemPreset_data()
     QTest::newRow("sem senha") << QString() << false;
 }
 
-void TstContas::avancarSemPreset()
+void TstFrmContas::avancarSemPreset()
 {
     QFETCH(QString, senha);
     QFETCH(bool, guardada);
@@ -138,7 +138,7 @@ void TstContas::avancarSemPreset()
     }
 }
 
-void TstContas::presetDoProvedor_data()
+void TstFrmContas::presetDoProvedor_data()
 {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("servidor");
@@ -161,7 +161,7 @@ void TstContas::presetDoProvedor_data()
                          << QStringLiteral("IPV4");
 }
 
-void TstContas::presetDoProvedor()
+void TstFrmContas::presetDoProvedor()
 {
     QFETCH(QString, email);
     QFETCH(QString, servidor);
@@ -201,7 +201,7 @@ void TstContas::presetDoProvedor()
     QCOMPARE(m_frm->gMode, 0);
 }
 
-void TstContas::selecionarOutraSaiDaInsercao()
+void TstFrmContas::selecionarOutraSaiDaInsercao()
 {
     NegConta neg(*m_dtm);
     QVERIFY(neg.newContaSave(conta(QStringLiteral("a@um.test"), QStringLiteral("imap.um.test"))));
@@ -227,7 +227,7 @@ void TstContas::selecionarOutraSaiDaInsercao()
     QCOMPARE(m_frm->qtdContas(), 2);
 }
 
-void TstContas::detalhesSemContas()
+void TstFrmContas::detalhesSemContas()
 {
     m_frm->pgcContas->setCurrentIndex(TfrmContas::PaginaDetalhes);
     QCOMPARE(textos(MsgErro),
@@ -237,7 +237,7 @@ void TstContas::detalhesSemContas()
     QCOMPARE(m_frm->qtdContas(), 0);
 }
 
-void TstContas::respostaDeFalhaDoTestador()
+void TstFrmContas::respostaDeFalhaDoTestador()
 {
     NegConta neg(*m_dtm);
     QVERIFY(neg.newContaSave(conta(QStringLiteral("a@um.test"), QStringLiteral("imap.um.test"))));
@@ -270,7 +270,7 @@ void TstContas::respostaDeFalhaDoTestador()
              conta(QStringLiteral("a@um.test"), QStringLiteral("imap.um.test")));
 }
 
-void TstContas::respostaDeSucessoDoTestador()
+void TstFrmContas::respostaDeSucessoDoTestador()
 {
     NegConta neg(*m_dtm);
     QVERIFY(neg.newContaSave(conta(QStringLiteral("a@um.test"), QStringLiteral("imap.um.test"))));
@@ -297,7 +297,7 @@ void TstContas::respostaDeSucessoDoTestador()
     QCOMPARE(guardada->senha, QStringLiteral("senha de a@um.test"));
 }
 
-void TstContas::gradeAtivaEMostrarSenhas()
+void TstFrmContas::gradeAtivaEMostrarSenhas()
 {
     NegConta neg(*m_dtm);
     QVERIFY(neg.newContaSave(conta(QStringLiteral("a@um.test"), QStringLiteral("True"))));
@@ -325,7 +325,7 @@ void TstContas::gradeAtivaEMostrarSenhas()
     QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Sim"));
 }
 
-void TstContas::excluirConta()
+void TstFrmContas::excluirConta()
 {
     NegConta neg(*m_dtm);
     QVERIFY(neg.newContaSave(conta(QStringLiteral("a@um.test"), QStringLiteral("imap.um.test"))));
@@ -343,7 +343,7 @@ void TstContas::excluirConta()
     QVERIFY(neg.getConta(QStringLiteral("a@um.test")));
 }
 
-void TstContas::marcadorPisca()
+void TstFrmContas::marcadorPisca()
 {
     m_frm->btnNovaConta->click();
     m_frm->edtEmail->setText(QStringLiteral("eu@empresa.test"));
@@ -358,7 +358,7 @@ void TstContas::marcadorPisca()
     QVERIFY(!m_frm->shpMarcador->isVisible());
 }
 
-void TstContas::testarContaFalhaGmail()
+void TstFrmContas::testarContaFalhaGmail()
 {
     NegConta neg(*m_dtm);
     // Nothing listens on port 1 of loopback: the login fails at once.
@@ -380,5 +380,5 @@ void TstContas::testarContaFalhaGmail()
     QCOMPARE(m_abertos, QStringList{QStringLiteral("https://myaccount.google.com/lesssecureapps")});
 }
 
-QTEST_MAIN(TstContas)
-#include "tst_contas.moc"
+QTEST_MAIN(TstFrmContas)
+#include "tst_frmcontas.moc"
