@@ -97,6 +97,7 @@ private slots:
     void ordemDasTentativas();
     void servidorDigitado();
     void pararCancelaEFecha();
+    void falhaGmailPergunta();
     void pedidoDesconhecidoIgnorado_data();
     void pedidoDesconhecidoIgnorado();
     void programaDeVerdade();
@@ -356,6 +357,36 @@ void TstSondrel::pararCancelaEFecha()
     QCOMPARE(tentativas(), QStringList{QStringLiteral("imap.quarto.test na porta 143")});
     QCOMPARE(mudo.conexoes(), 0);
     QCOMPARE(m_msgs->registros().size(), 1); // no server question after a stop
+}
+
+void TstSondrel::falhaGmailPergunta()
+{
+    // The provider's server is a setting: here it is a closed port of loopback.
+    AjustesInstalacao::definir(QStringLiteral("imap"), QStringLiteral("servidor_gmail"),
+                               QStringLiteral("imap.dominio.test"));
+    redirecionar({{QStringLiteral("imap.dominio.test:143"), kPortaFechada}});
+    m_msgs->responderValor(QString()); // "Não sei como obter essa informação"
+    m_msgs->responder(mrYes);
+    pedir(
+        {QStringLiteral("1"), QStringLiteral("IMAP"), QStringLiteral("fulano@gmail.com"), kSenha});
+    const QStringList r = resposta();
+    QCOMPARE(r, (QStringList{QStringLiteral("2"), QStringLiteral("IMAP"),
+                             QStringLiteral("Erro=Não foi possível configurar a conta "
+                                            "fulano@gmail.com")}));
+    // The preset once with the whole address, once with the name before "@".
+    QCOMPARE(tentativas(), (QStringList{QStringLiteral("imap.dominio.test na porta 143"),
+                                        QStringLiteral("imap.dominio.test na porta 143")}));
+    QCOMPARE(m_msgs->registros().size(), 2);
+    QCOMPARE(m_msgs->registros().at(0).tipId, QStringLiteral("lerValor"));
+    QCOMPARE(m_msgs->textos(MsgPergunta),
+             QStringList{QStringLiteral("IMPORTANTE: Contas do Gmail precisam de uma "
+                                        "configuração especial para permitir que outros "
+                                        "aplicativos acessem a conta. Você quer ativar esta "
+                                        "permissão?")});
+    QVERIFY(m_desktop.contains(QStringLiteral("https://myaccount.google.com/lesssecureapps")));
+    const LinhaLog ultima = log().constLast();
+    QCOMPARE(ultima.texto, QStringLiteral("Não foi possível configurar a conta fulano@gmail.com"));
+    QCOMPARE(ultima.cor, CorSondrel::marrom);
 }
 
 void TstSondrel::pedidoDesconhecidoIgnorado_data()
