@@ -2,6 +2,8 @@
 
 #include "dataview/TfrmExport.h"
 #include "listeditor/TfrmLista.h"
+#include "mail/NegConta.h"
+#include "mail/TfrmContas.h"
 #include "shell/Ambiente.h"
 #include "shell/TfrmMain.h"
 #include "shell/TfrmPrincipal.h"
@@ -9,6 +11,7 @@
 #include "tools/TfrmUpdateApps.h"
 #include "validation/TfrmTarvimel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -21,11 +24,12 @@
 
 namespace {
 
-const QStringList kCenas{
-    QStringLiteral("lancador"),      QStringLiteral("lista"),   QStringLiteral("grandes"),
-    QStringLiteral("configuracoes"), QStringLiteral("validos"), QStringLiteral("invalidos"),
-    QStringLiteral("colaboracao"),   QStringLiteral("massa"),   QStringLiteral("atualizacao"),
-    QStringLiteral("exportacao")};
+const QStringList kCenas{QStringLiteral("lancador"),    QStringLiteral("lista"),
+                         QStringLiteral("grandes"),     QStringLiteral("configuracoes"),
+                         QStringLiteral("validos"),     QStringLiteral("invalidos"),
+                         QStringLiteral("colaboracao"), QStringLiteral("massa"),
+                         QStringLiteral("atualizacao"), QStringLiteral("exportacao"),
+                         QStringLiteral("contas"),      QStringLiteral("contas-avancadas")};
 
 void pronta()
 {
@@ -45,6 +49,51 @@ QString listaGrande(const QString &amostra)
             saida.write(linhas);
     }
     return caminho;
+}
+
+// Two accounts of a small company, the second one switched off, in the accounts window; the
+// second scene shows the settings page of the first with everything unfolded.
+void cenaContas(TfrmMain &launcher, TfrmPrincipal *espaco, bool avancadas)
+{
+    NegConta neg(launcher.dtm());
+    const auto conta = [](const char *email, const char *servidor, const char *porta,
+                          const char *tls) {
+        CLContas c;
+        c.email = QLatin1String(email);
+        c.senha = QStringLiteral("exemplo-123");
+        c.ImapServidor = QLatin1String(servidor);
+        c.ImapPorta = QLatin1String(porta);
+        c.ImapNomeUsuario = c.email;
+        c.ImapUsarTLS = QString::fromUtf8(tls);
+        c.ImapTipoAutenticacao = QStringLiteral("Padrão");
+        c.ImapVersaoIp = QStringLiteral("IPV4");
+        c.ImapModoSSL = QStringLiteral("Não definido");
+        c.ImapMetodoSSL = QStringLiteral("TLSv1_2");
+        return c;
+    };
+    neg.newContaSave(
+        conta("contato@empresa.com.br", "imap.empresa.com.br", "993", "TLS implícito"));
+    neg.newContaSave(conta("vendas@empresa.com.br", "mail.empresa.com.br", "143", "TLS explícito"));
+    if (const auto id = launcher.dtm().contaSelecionada()) {
+        const auto contas = launcher.dtm().consultarContas();
+        const int iId = int(contas.colunas.indexOf(QStringLiteral("id_conta")));
+        launcher.dtm().definirContaAtiva(contas.linhas.value(1).value(iId).toLongLong(), false);
+        launcher.dtm().selecionarConta(*id);
+    }
+    espaco->btnConfigurarContas->click();
+    TfrmContas *contas = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *c = qobject_cast<TfrmContas *>(w))
+            contas = c;
+    }
+    if (!contas)
+        return;
+    contas->carregarSelecionada();
+    if (avancadas) {
+        contas->pgcContas->setCurrentIndex(TfrmContas::PaginaAvancadas);
+        contas->ckbMostrarAvancadas->setChecked(true);
+    }
+    pronta();
 }
 
 void montarCena(TfrmMain &launcher, const QString &cena)
@@ -76,6 +125,10 @@ void montarCena(TfrmMain &launcher, const QString &cena)
     validacao->ckbTesteMX->setChecked(false);
     const QString lista = caminhoPrograma(QStringLiteral("dados/lista-exemplo.txt"));
 
+    if (cena.startsWith(QLatin1String("contas"))) {
+        cenaContas(launcher, espaco, cena == QLatin1String("contas-avancadas"));
+        return;
+    }
     if (cena == QLatin1String("massa")) {
         espaco->btnGrandes->click();
         espaco->adicionarArquivoMassa(listaGrande(lista));

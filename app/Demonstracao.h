@@ -20,6 +20,8 @@ class TfrmMain;
 //   atualizacao                    the launcher with its update panel and the update window
 //                                  half-way through downloading the installer
 //   exportacao                     the data view over the workspace, showing the sample list
+//   contas                         the accounts window over the workspace, with two accounts
+//   contas-avancadas               the same window on its settings page, everything unfolded
 //
 // False for a scene it does not know.
 bool demonstrar(TfrmMain &launcher, const QString &cena);

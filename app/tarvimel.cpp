@@ -1,5 +1,6 @@
 // tarvimel: the desktop program.
 #include "Demonstracao.h"
+#include "mail/TfrmContas.h"
 #include "shell/Ambiente.h"
 #include "shell/DialogosMensagem.h"
 #include "shell/Erro.h"
@@ -51,8 +52,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     TfrmSplash frmSplash;
-    TfrmMain frmMain(*dtmPrincipal, &frmSplash, [](TfrmMain *launcher) -> QWidget * {
-        return new TfrmPrincipal(launcher->dtm(), launcher->sync(), launcher->http(), launcher);
+    TfrmContas frmContas(*dtmPrincipal);
+    TfrmMain frmMain(*dtmPrincipal, &frmSplash, [&frmContas](TfrmMain *launcher) -> QWidget * {
+        auto *espaco =
+            new TfrmPrincipal(launcher->dtm(), launcher->sync(), launcher->http(), launcher);
+        espaco->setAbrirContas([&frmContas] { frmContas.mostrar(); });
+        return espaco;
     });
     frmSplash.show();
     TfrmProgress frmProgress;

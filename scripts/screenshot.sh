@@ -5,8 +5,9 @@
 # server is configured), the three pages of the workspace with the sample list of data/amostra
 # validated (MX test off) and the validation window's counters, the "Válidos" and "Inválidos"
 # result pages, the consent window, the validation window as the board of a running bulk run,
-# the update window downloading the installer, and the data view over the sample list; plus the
-# three workspace pages side by side.
+# the update window downloading the installer, the data view over the sample list, the accounts
+# window (its list and its settings page) and the account tester asking for the server after
+# every attempt failed; plus the three workspace pages side by side.
 #
 #   scripts/screenshot.sh [PASTA]      (default: build/screenshots)
 set -euo pipefail
@@ -30,7 +31,7 @@ fi
 BUILD=build/release
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIMEL_TESTS=OFF \
   -DTARVIMEL_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target tarvimel >/dev/null
+cmake --build "$BUILD" --target tarvimel sondrel >/dev/null
 
 TMP="$(mktemp -d)"
 XVFB_PID=""
@@ -53,9 +54,10 @@ done
 TELA=":$(head -n1 "$TMP/display")"
 
 mkdir -p "$SAIDA"
-cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa atualizacao exportacao)
+cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa atualizacao
+  exportacao contas contas-avancadas sondrel)
 nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa
-  8-atualizacao 9-exportacao)
+  8-atualizacao 9-exportacao 10-contas 11-contas-avancadas 12-sondrel)
 for i in "${!cenas[@]}"; do
   cena="${cenas[$i]}"
   home="$TMP/$cena"
@@ -63,8 +65,10 @@ for i in "${!cenas[@]}"; do
   cp data/amostra/local_regras.filter "$home/dados/config/local_regras.filter"
   cp data/amostra/lista-exemplo.txt "$home/dados/lista-exemplo.txt"
   log="$TMP/$cena.log"
+  programa=tarvimel
+  [ "$cena" = sondrel ] && programa=sondrel
   DISPLAY="$TELA" QT_QPA_PLATFORM=xcb TARVIMEL_HOME="$home" TARVIMEL_DEMO="$cena" \
-    "$BUILD/app/tarvimel" >"$log" 2>"$TMP/$cena.err" &
+    "$BUILD/app/$programa" >"$log" 2>"$TMP/$cena.err" &
   APP_PID=$!
   for _ in $(seq 600); do
     grep -q "demonstração pronta" "$log" 2>/dev/null && break

@@ -138,7 +138,7 @@ bool ServidorImap::gerarCertificado()
                    QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
                    QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:*.dominio.test"),
                    QStringLiteral("-keyout"), caminho(QStringLiteral("key.pem")),
                    QStringLiteral("-out"), certificado()});
     if (!openssl.waitForStarted(5000) || !openssl.waitForFinished(60000) ||

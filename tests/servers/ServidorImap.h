@@ -8,9 +8,9 @@
 #include <memory>
 
 // Dovecot on 127.0.0.1, in a temporary folder of its own: users from a password file, their
-// mail in maildir folders, and a throw-away certificate for "localhost" and 127.0.0.1. One
-// port speaks plain IMAP and offers STARTTLS, the other TLS from the first byte. Stopped when
-// the object goes.
+// mail in maildir folders, and a throw-away certificate for "localhost", 127.0.0.1 and any host
+// of dominio.test (the names tests redirect to it). One port speaks plain IMAP and offers
+// STARTTLS, the other TLS from the first byte. Stopped when the object goes.
 class ServidorImap {
 public:
     struct Usuario {
