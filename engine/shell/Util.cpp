@@ -1,13 +1,14 @@
 #include "Util.h"
 
+#include "ComparadorTexto.h"
 #include "Erro.h"
 
-#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 qint64 tamanhoArquivo(const QString &caminho)
 {
@@ -61,25 +62,36 @@ QString apararControles(const QString &texto)
 
 QStringList ordenarSemDuplicados(const QStringList &linhas)
 {
-    QStringList r;
-    QSet<QString> vistas;
-    for (const QString &l : linhas) {
-        const QString chave = l.toLower();
-        if (vistas.contains(chave))
-            continue;
-        vistas.insert(chave);
-        r << l;
-    }
     // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
-    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto antes = [&](const QString &a, const QString &b) {
-        return collator.compare(a, b) < 0;
+    const ComparadorTexto comparador;
+    std::vector<ComparadorTexto::Chave> chaves;
+    chaves.reserve(std::size_t(linhas.size()));
+    {
+        QSet<QString> vistas;
+        for (const QString &l : linhas) {
+            const QString chave = l.toLower();
+            if (vistas.contains(chave))
+                continue;
+            vistas.insert(chave);
+            chaves.push_back(comparador.chave(l));
+        }
+    }
+    const auto antes = [&](const ComparadorTexto::Chave &a, const ComparadorTexto::Chave &b) {
+        return comparador.compare(a, b) < 0;
     };
     // Lists the program saved itself come back in order: checking that is one compare a line.
-    if (!std::is_sorted(r.cbegin(), r.cend(), antes))
-        std::stable_sort(r.begin(), r.end(), antes);
+    if (!std::is_sorted(chaves.cbegin(), chaves.cend(), antes))
+        std::stable_sort(chaves.begin(), chaves.end(), antes);
+    QStringList r;
+    r.reserve(qsizetype(chaves.size()));
+    for (const ComparadorTexto::Chave &k : chaves)
+        r << k.texto;
     return r;
+}
+
+QString formatarContagem(qint64 valor)
+{
+    return valor == 0 ? QString() : formatarContador(valor);
 }
 
 QString formatarContador(qint64 valor)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCollator>
+#include <QString>
+#include <string>
+
+// Compares texts in the order our users' lists are sorted: Brazilian alphabetical order
+// ignoring case (QCollator, pt_BR), whatever the machine's locale. Texts made only of printable
+// ASCII and tabs compare through a table of the collator's own order of those characters, one
+// look-up a character, which gives the same answer at a fraction of the cost; any other text
+// goes to the collator.
+class ComparadorTexto {
+public:
+    ComparadorTexto();
+
+    // A text ready for many comparisons: its table weights when the table covers it.
+    struct Chave {
+        QString texto;
+        std::string pesos;
+        bool tabela = false;
+    };
+    Chave chave(const QString &texto) const;
+
+    int compare(const QString &a, const QString &b) const;
+    int compare(const Chave &a, const Chave &b) const;
+
+private:
+    // Fills `pesos` with the table weights of the text; false when a character is not in it.
+    bool pesar(const QString &texto, std::string &pesos) const;
+
+    QCollator m_collator;
+    // Weight of each ASCII character in the collator's order (equal for the two cases of a
+    // letter); 0 for characters the table does not cover.
+    unsigned char m_peso[128] = {};
+};
