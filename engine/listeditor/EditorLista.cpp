@@ -250,7 +250,9 @@ void EditorLista::colarCheck(const QString &texto)
             else if (primeira.contains(u','))
                 delimitador = u',';
             p.setProgress(QStringLiteral("Carregando dados..."), linhas.size() / 10,
-                          QStringLiteral("Total de registros: ") + formatarContagem(linhas.size()), {}, {});
+                          QStringLiteral("Total de registros: ") +
+                              formatarContagem(linhas.size()),
+                          {}, {});
             bool cancelado = false;
             for (qsizetype i = 0; i < linhas.size(); ++i) {
                 QStringList campos = delimitador.isNull() ? QStringList{linhas[i]}
@@ -294,7 +296,8 @@ bool EditorLista::salvarComo(const QString &caminho)
         !formato.titulosDoEditor.isEmpty() && g.row(0) == formato.titulosDoEditor ? 1 : 0;
     Progresso &p = progresso();
     p.setProgress(QStringLiteral("Preparando dados..."), (g.rowCount() - 1) / 100,
-                  QStringLiteral("Total de registros: ") + formatarContagem(g.rowCount() - 1), {}, {});
+                  QStringLiteral("Total de registros: ") + formatarContagem(g.rowCount() - 1),
+                  {}, {});
     // Written as it goes into a temporary file that only replaces the old one at the end: a
     // cancel or a failure leaves the old file whole and the page as it was.
     QSaveFile f(caminho);

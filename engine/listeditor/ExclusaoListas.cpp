@@ -4,6 +4,7 @@
 #include "ListGrid.h"
 #include "OperacoesColuna.h"
 #include "shell/ArquivoTexto.h"
+#include "shell/ComparadorTexto.h"
 #include "shell/Erro.h"
 #include "shell/Mensagens.h"
 #include "shell/Progresso.h"
@@ -50,13 +51,21 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
     p.stepProgress({}, {}, {});
     QStringList conjunto;
     try {
-        conjunto = ordenarSemDuplicados(lerArquivoTexto(caminho).linhas);
+        conjunto = lerArquivoTexto(caminho).linhas;
     } catch (const ErroTarvimel &e) {
         p.fechar();
         exibirErro(e.mensagem());
         return false;
     }
-    const QString primeira = conjunto.value(0);
+    // The format is told by the set's first entry in order: the smallest line, the first of
+    // equal ones.
+    const ComparadorTexto comparador;
+    qsizetype menor = 0;
+    for (qsizetype i = 1; i < conjunto.size(); ++i) {
+        if (comparador.compare(conjunto[i], conjunto[menor]) < 0)
+            menor = i;
+    }
+    const QString primeira = conjunto.value(menor);
     const bool entreAspas = primeira.contains(u'"');
     const bool variasColunas =
         primeira.contains(u'\t') || primeira.contains(u';') || primeira.contains(u',');
@@ -64,10 +73,11 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
     QSet<QString> chaves;
     if (variasColunas) {
         exibirAviso(QStringLiteral("O arquivo de exclusão ") + nome + kMaisDeUmaColuna);
-        textoArquivo = conjunto.join(u'\n');
+        textoArquivo = ordenarSemDuplicados(conjunto).join(u'\n');
     } else {
+        // Looked up ignoring case: the set needs no order.
         chaves.reserve(conjunto.size());
-        for (const QString &l : conjunto)
+        for (const QString &l : std::as_const(conjunto))
             chaves.insert(l.toCaseFolded());
     }
     conjunto = QStringList();

@@ -21,7 +21,7 @@ qsizetype caracteres(const ListGrid &grid, int linha)
 
 } // namespace
 
-int excluirRepetidos(ListGrid &grid, int coluna)
+bool excluirRepetidos(ListGrid &grid, int coluna, int *removidasFora)
 {
     Progresso &p = progresso();
     p.setProgress(
@@ -39,11 +39,13 @@ int excluirRepetidos(ListGrid &grid, int coluna)
     ficam.push_back(1);
     qsizetype tamanhoFica = caracteres(grid, 1);
     int removidas = 0;
+    bool cancelado = false;
     int r = 2;
     for (; r < linhas; ++r) {
         if (p.gCancelou) {
             exibirErro(QStringLiteral("Operação cancelada"));
             p.gCancelou = false;
+            cancelado = true;
             break;
         }
         if (grid.cell(r, coluna) == grid.cell(ficam.back(), coluna)) {
@@ -67,7 +69,9 @@ int excluirRepetidos(ListGrid &grid, int coluna)
     if (removidas > 0)
         aplicarOrdemLinhas(grid, ficam);
     p.fechar();
-    return removidas;
+    if (removidasFora)
+        *removidasFora = removidas;
+    return !cancelado;
 }
 
 void excluirLinhaSeColunaBranco(ListGrid &grid, int coluna)

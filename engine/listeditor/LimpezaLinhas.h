@@ -8,9 +8,9 @@ class ListGrid;
 
 // Sorts the grid by the column, then keeps one row of every run of rows whose cells in that
 // column are equal (exactly): the one holding the most characters, the first of equally long
-// ones. A cancel reports "Operação cancelada" as an error and keeps what was removed so far.
-// Returns the number of rows removed.
-int excluirRepetidos(ListGrid &grid, int coluna);
+// ones. A cancel reports "Operação cancelada" as an error, keeps what was removed so far and
+// returns false. `removidas`: how many rows went.
+bool excluirRepetidos(ListGrid &grid, int coluna, int *removidas = nullptr);
 // Removes the rows whose cell in the column is blank; one blank row stays when none is left.
 void excluirLinhaSeColunaBranco(ListGrid &grid, int coluna);
 // Deletes, from the left, the columns whose data cells are all blank, while more than one is

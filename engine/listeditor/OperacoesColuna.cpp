@@ -115,7 +115,7 @@ void setColunas(ListGrid &grid, const QStringList &nomes)
 
 bool inserirColuna(EditorLista &editor, ListGrid &grid, int colunaAtual, const QString &nome)
 {
-    const QString titulo = EditorLista::formatColumnName(nome);
+    const QString titulo = EditorLista::formatColumnName(nome.simplified());
     if (titulo.isEmpty())
         return false;
     editor.setEditou(editor.paginaDe(grid), true);

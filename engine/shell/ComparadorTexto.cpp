@@ -8,14 +8,17 @@ ComparadorTexto::ComparadorTexto() : m_collator(QLocale(QLocale::Portuguese, QLo
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     // The collator ranks the characters itself, so the table follows whatever ICU decides.
-    // Characters it ignores (they would vanish from a comparison) stay out of the table.
+    // Characters it ignores (control characters, the tab) are skipped as it skips them.
     std::vector<QString> caracteres;
-    caracteres.emplace_back(QChar(u'\t'));
-    for (char16_t c = 0x20; c < 0x7f; ++c)
+    for (char16_t c = 1; c < 128; ++c)
         caracteres.emplace_back(QChar(c));
     const QString base = QStringLiteral("a");
-    std::erase_if(caracteres,
-                  [&](const QString &c) { return m_collator.compare(base + c, base) == 0; });
+    std::erase_if(caracteres, [&](const QString &c) {
+        if (m_collator.compare(base + c, base) != 0)
+            return false;
+        m_ignorado[c.front().unicode()] = true;
+        return true;
+    });
     std::stable_sort(caracteres.begin(), caracteres.end(), [&](const QString &a, const QString &b) {
         return m_collator.compare(a, b) < 0;
     });
@@ -25,17 +28,99 @@ ComparadorTexto::ComparadorTexto() : m_collator(QLocale(QLocale::Portuguese, QLo
             ++peso;
         m_peso[caracteres[i].front().unicode()] = peso;
     }
+
+    // The accents: "a" with each mark, in the collator's order; a mark it ignores stays out.
+    std::vector<QString> marcas;
+    for (char16_t m = 0x300; m < 0x370; ++m) {
+        const QString comMarca = base + QChar(m);
+        if (m_collator.compare(comMarca, base) > 0)
+            marcas.push_back(comMarca);
+    }
+    std::stable_sort(marcas.begin(), marcas.end(), [&](const QString &a, const QString &b) {
+        return m_collator.compare(a, b) < 0;
+    });
+    unsigned char pesoMarca = 1;
+    for (std::size_t i = 0; i < marcas.size(); ++i) {
+        if (i == 0 || m_collator.compare(marcas[i - 1], marcas[i]) != 0)
+            ++pesoMarca;
+        m_marca[marcas[i][1].unicode() - 0x300] = pesoMarca;
+    }
+
+    // Accented letters as their decomposition weighs them, so most texts need no decomposing.
+    for (char16_t c = kPrimeiraLatina; c < kAposLatinas; ++c) {
+        std::string pesos;
+        const QString d = QString(QChar(c)).normalized(QString::NormalizationForm_D);
+        // One letter and its marks: its weights read [letter, 0, 1, marks...].
+        if (d.size() >= 2 && pesarDecomposto(d, pesos) && pesos.size() >= 3 && pesos[1] == 0)
+            m_latina[c - kPrimeiraLatina] = pesos.substr(0, 1) + pesos.substr(3);
+    }
 }
 
 bool ComparadorTexto::pesar(const QString &texto, std::string &pesos) const
 {
-    pesos.resize(std::size_t(texto.size()));
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        if (c >= 128 || m_peso[c] == 0)
+    pesos.clear();
+    for (const QChar ch : texto) {
+        const char16_t c = ch.unicode();
+        if (c >= 128 || c == 0)
+            return c != 0 && pesarAcentos(texto, pesos);
+        if (m_peso[c] != 0)
+            pesos += char(m_peso[c]);
+        else if (!m_ignorado[c])
             return false;
-        pesos[std::size_t(i)] = char(m_peso[c]);
     }
+    return true;
+}
+
+bool ComparadorTexto::pesarAcentos(const QString &texto, std::string &pesos) const
+{
+    // The letters' weights, a 0, then one accent weight per letter (1 for none) followed by
+    // the weights of its marks. A plain text needs no second part: its accents are all 1, below
+    // anything a text of the same letters with a mark has.
+    pesos.clear();
+    thread_local std::string acentos;
+    acentos.clear();
+    for (const QChar ch : texto) {
+        const char16_t c = ch.unicode();
+        if (c < 128 && m_peso[c] != 0) {
+            pesos += char(m_peso[c]);
+            acentos += char(1);
+        } else if (c > 0 && c < 128 && m_ignorado[c]) {
+            continue;
+        } else if (c >= kPrimeiraLatina && c < kAposLatinas &&
+                   !m_latina[c - kPrimeiraLatina].empty()) {
+            const std::string &d = m_latina[c - kPrimeiraLatina];
+            pesos += d[0];
+            acentos += char(1);
+            acentos.append(d, 1);
+        } else {
+            // Loose marks are put in their canonical order by decomposing the whole text.
+            return pesarDecomposto(texto.normalized(QString::NormalizationForm_D), pesos);
+        }
+    }
+    pesos += char(0);
+    pesos += acentos;
+    return true;
+}
+
+bool ComparadorTexto::pesarDecomposto(const QString &decomposto, std::string &pesos) const
+{
+    pesos.clear();
+    std::string acentos;
+    for (const QChar ch : decomposto) {
+        const char16_t c = ch.unicode();
+        if (c < 128 && m_peso[c] != 0) {
+            pesos += char(m_peso[c]);
+            acentos += char(1);
+        } else if (c > 0 && c < 128 && m_ignorado[c]) {
+            continue;
+        } else if (c >= 0x300 && c < 0x370 && m_marca[c - 0x300] != 0 && !acentos.empty()) {
+            acentos += char(m_marca[c - 0x300]);
+        } else {
+            return false;
+        }
+    }
+    pesos += char(0);
+    pesos += acentos;
     return true;
 }
 
@@ -51,6 +136,9 @@ ComparadorTexto::Chave ComparadorTexto::chave(const QString &texto) const
 
 int ComparadorTexto::compare(const QString &a, const QString &b) const
 {
+    // As QCollator: an empty text comes before any other, even one the collator ignores.
+    if (a.isEmpty() || b.isEmpty())
+        return int(!a.isEmpty()) - int(!b.isEmpty());
     thread_local std::string pa;
     thread_local std::string pb;
     if (pesar(a, pa) && pesar(b, pb))
@@ -60,6 +148,8 @@ int ComparadorTexto::compare(const QString &a, const QString &b) const
 
 int ComparadorTexto::compare(const Chave &a, const Chave &b) const
 {
+    if (a.texto.isEmpty() || b.texto.isEmpty())
+        return int(!a.texto.isEmpty()) - int(!b.texto.isEmpty());
     if (a.tabela && b.tabela)
         return a.pesos.compare(b.pesos);
     return m_collator.compare(a.texto, b.texto);

@@ -134,21 +134,31 @@ void TstFerramentasLista::comparadorIgualAoCollator()
     QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const ComparadorTexto comparador;
-    QString alfabeto = QStringLiteral("\t-_.@'\"%;,!#$&()*+/:<=>?[\\]^`{|}~ ");
+    // Accented Portuguese words take the table too.
+    QVERIFY(comparador.chave(QStringLiteral("Ação, João e Conceição")).tabela);
+    QString alfabeto = QStringLiteral("\t\n\x01\x1f\x7f-_.@'\"%;,!#$&()*+/:<=>?[\\]^`{|}~ ");
     for (char16_t c = u'0'; c <= u'9'; ++c)
         alfabeto += QChar(c);
-    alfabeto += QStringLiteral("aAbBcCeEzZçÇéÉãõ");
+    alfabeto += QStringLiteral("aAbBcCeEoOzZçÇéÉãõáâêíóôúüàÁÃÔºªßǅ");
+    // Loose marks: below (dot) and above (acute, tilde), which decomposing reorders.
+    alfabeto += QChar(0x0323);
+    alfabeto += QChar(0x0301);
+    alfabeto += QChar(0x0303);
     QRandomGenerator aleatorio(1234);
     const auto texto = [&] {
         QString s;
-        const int n = int(aleatorio.bounded(6));
+        const int n = int(aleatorio.bounded(7));
         for (int i = 0; i < n; ++i)
             s += alfabeto[qsizetype(aleatorio.bounded(int(alfabeto.size())))];
         return s;
     };
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         const QString a = texto();
-        const QString b = texto();
+        // Texts that differ only a little are the ones the accents decide.
+        QString b = i % 2 ? texto() : a;
+        if (i % 2 == 0 && !b.isEmpty())
+            b[qsizetype(aleatorio.bounded(int(b.size())))] =
+                alfabeto[qsizetype(aleatorio.bounded(int(alfabeto.size())))];
         const int esperado = sinal(collator.compare(a, b));
         QCOMPARE(sinal(comparador.compare(a, b)), esperado);
         QCOMPARE(sinal(comparador.compare(comparador.chave(a), comparador.chave(b))), esperado);
@@ -246,7 +256,7 @@ void TstFerramentasLista::repetidos()
     ScriptedMessages mensagens;
     ListGrid g;
     montar(g, {"emails", "x"}, linhas);
-    excluirRepetidos(g, 0);
+    QVERIFY(excluirRepetidos(g, 0));
     QCOMPARE(dados(g), esperado);
     QVERIFY(mensagens.registros().isEmpty());
 }
@@ -266,7 +276,8 @@ void TstFerramentasLista::repetidosCancelado()
             progresso.legendas[0].startsWith(QLatin1String("Processados")) && ++passos == 2)
             progresso.gCancelou = true;
     };
-    const int removidas = excluirRepetidos(g, 0);
+    int removidas = 0;
+    QVERIFY(!excluirRepetidos(g, 0, &removidas));
     QCOMPARE(mensagens.textos(MsgErro), QStringList{QStringLiteral("Operação cancelada")});
     QVERIFY(!progresso.gCancelou);
     QVERIFY(removidas > 0 && removidas < 30);
