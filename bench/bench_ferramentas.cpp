@@ -100,7 +100,12 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption opLinhas(QStringLiteral("lines"), QStringLiteral("Linhas da lista."),
                                       QStringLiteral("n"), QStringLiteral("1000000"));
+    const QCommandLineOption opSo(QStringLiteral("only"),
+                                  QStringLiteral("Só esta ferramenta: ordenar, repetidos, "
+                                                 "exclusao ou nomes."),
+                                  QStringLiteral("ferramenta"));
     parser.addOption(opLinhas);
+    parser.addOption(opSo);
     parser.parse(app.arguments());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp();
@@ -137,6 +142,10 @@ int main(int argc, char *argv[])
     const double base = sortU(arqLista);
     const double baseNomes = sortU(arqNomes);
 
+    const QString so = parser.value(opSo);
+    const auto roda = [&](const char *ferramenta) {
+        return so.isEmpty() || so == QLatin1String(ferramenta);
+    };
     const auto carregar = [](EditorLista &e, const QString &arquivo) {
         if (!e.abrirArquivos({arquivo}))
             std::exit(1);
@@ -144,18 +153,18 @@ int main(int argc, char *argv[])
     std::printf("%-34s %10lld rows, 3 columns\n", "list", static_cast<long long>(n));
     std::printf("%-34s %10s %10s\n", "", "seconds", "ratio");
     linha("LC_ALL=C sort -u", base, base);
-    {
+    if (roda("ordenar")) {
         EditorLista e;
         carregar(e, arqLista);
         linha("SortStringGrid (email)", segundos([&] { SortStringGrid(e.gridMain, 0, false); }),
               base);
     }
-    {
+    if (roda("repetidos")) {
         EditorLista e;
         carregar(e, arqLista);
         linha("excluirRepetidos (email)", segundos([&] { excluirRepetidos(e.gridMain, 0); }), base);
     }
-    {
+    if (roda("exclusao")) {
         EditorLista e;
         carregar(e, arqLista);
         linha("exclusaoAvancada (1 column)",
@@ -163,7 +172,7 @@ int main(int argc, char *argv[])
     }
     std::printf("%-34s %10lld rows, 600 names\n", "names", static_cast<long long>(nNomes));
     linha("LC_ALL=C sort -u", baseNomes, baseNomes);
-    {
+    if (roda("nomes")) {
         EditorLista e;
         carregar(e, arqNomes);
         linha("identificarNomes",

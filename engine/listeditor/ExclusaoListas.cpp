@@ -31,7 +31,11 @@ bool arquivoDeExclusao(const QString &caminho)
 
 QString linhaComTabs(const ListGrid &grid, int r)
 {
+    qsizetype tamanho = grid.colCount();
+    for (int c = 0; c < grid.colCount(); ++c)
+        tamanho += grid.cell(r, c).size();
     QString s;
+    s.reserve(tamanho);
     for (int c = 0; c < grid.colCount(); ++c) {
         if (c > 0)
             s += u'\t';
@@ -60,12 +64,12 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
     // The format is told by the set's first entry in order: the smallest line, the first of
     // equal ones.
     const ComparadorTexto comparador;
-    qsizetype menor = 0;
+    ComparadorTexto::Chave menor = comparador.chave(conjunto.value(0));
     for (qsizetype i = 1; i < conjunto.size(); ++i) {
-        if (comparador.compare(conjunto[i], conjunto[menor]) < 0)
-            menor = i;
+        if (comparador.compare(menor, conjunto[i]) > 0)
+            menor = comparador.chave(conjunto[i]);
     }
-    const QString primeira = conjunto.value(menor);
+    const QString primeira = menor.texto;
     const bool entreAspas = primeira.contains(u'"');
     const bool variasColunas =
         primeira.contains(u'\t') || primeira.contains(u';') || primeira.contains(u',');

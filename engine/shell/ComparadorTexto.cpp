@@ -154,3 +154,13 @@ int ComparadorTexto::compare(const Chave &a, const Chave &b) const
         return a.pesos.compare(b.pesos);
     return m_collator.compare(a.texto, b.texto);
 }
+
+int ComparadorTexto::compare(const Chave &a, const QString &b) const
+{
+    if (a.texto.isEmpty() || b.isEmpty())
+        return int(!a.texto.isEmpty()) - int(!b.isEmpty());
+    thread_local std::string pb;
+    if (a.tabela && pesar(b, pb))
+        return a.pesos.compare(pb);
+    return m_collator.compare(a.texto, b);
+}

@@ -25,6 +25,7 @@ public:
 
     int compare(const QString &a, const QString &b) const;
     int compare(const Chave &a, const Chave &b) const;
+    int compare(const Chave &a, const QString &b) const;
 
 private:
     // Fills `pesos` with the table weights of the text; false when a character is not in it.

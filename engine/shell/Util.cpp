@@ -66,26 +66,39 @@ QStringList ordenarSemDuplicados(const QStringList &linhas)
     const ComparadorTexto comparador;
     std::vector<ComparadorTexto::Chave> chaves;
     chaves.reserve(std::size_t(linhas.size()));
-    {
-        QSet<QString> vistas;
-        for (const QString &l : linhas) {
-            const QString chave = l.toLower();
-            if (vistas.contains(chave))
-                continue;
-            vistas.insert(chave);
-            chaves.push_back(comparador.chave(l));
-        }
-    }
-    const auto antes = [&](const ComparadorTexto::Chave &a, const ComparadorTexto::Chave &b) {
-        return comparador.compare(a, b) < 0;
+    for (const QString &l : linhas)
+        chaves.push_back(comparador.chave(l));
+    // Positions are sorted, not the keys: moving an int costs less than moving a key.
+    std::vector<int> ordem(chaves.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = int(i);
+    const auto antes = [&](int a, int b) {
+        return comparador.compare(chaves[std::size_t(a)], chaves[std::size_t(b)]) < 0;
     };
     // Lists the program saved itself come back in order: checking that is one compare a line.
-    if (!std::is_sorted(chaves.cbegin(), chaves.cend(), antes))
-        std::stable_sort(chaves.begin(), chaves.end(), antes);
+    if (!std::is_sorted(ordem.cbegin(), ordem.cend(), antes))
+        std::stable_sort(ordem.begin(), ordem.end(), antes);
+    // Texts equal but for case compare equal, so they sit in one run of equal keys, the first
+    // of them first: within a run, a text whose lower case was seen is dropped.
     QStringList r;
-    r.reserve(qsizetype(chaves.size()));
-    for (const ComparadorTexto::Chave &k : chaves)
-        r << k.texto;
+    r.reserve(linhas.size());
+    QSet<QString> vistas;
+    for (std::size_t i = 0; i < ordem.size(); ++i) {
+        const QString &l = linhas[ordem[i]];
+        const bool inicioDeGrupo = i == 0 || antes(ordem[i - 1], ordem[i]);
+        const bool fimDeGrupo = i + 1 == ordem.size() || antes(ordem[i], ordem[i + 1]);
+        if (inicioDeGrupo && fimDeGrupo) {
+            r << l;
+            continue;
+        }
+        if (inicioDeGrupo)
+            vistas.clear();
+        const QString chave = l.toLower();
+        if (!vistas.contains(chave)) {
+            vistas.insert(chave);
+            r << l;
+        }
+    }
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/ArquivoTexto.h"
 #include "shell/ComparadorTexto.h"
 #include "shell/Erro.h"
+#include "shell/Util.h"
 
 #include <QCollator>
 #include <QDir>
@@ -78,6 +79,7 @@ class TstFerramentasLista : public QObject {
 private slots:
     void init();
     void comparadorIgualAoCollator();
+    void ordenarSemDuplicadosDeixaOPrimeiro();
     void ordenar_data();
     void ordenar();
     void ordenarInformaEtapas();
@@ -163,6 +165,13 @@ void TstFerramentasLista::comparadorIgualAoCollator()
         QCOMPARE(sinal(comparador.compare(a, b)), esperado);
         QCOMPARE(sinal(comparador.compare(comparador.chave(a), comparador.chave(b))), esperado);
     }
+}
+
+void TstFerramentasLista::ordenarSemDuplicadosDeixaOPrimeiro()
+{
+    // Equal but for case: the first stays. A tab the collator skips makes no duplicate.
+    QCOMPARE(ordenarSemDuplicados({"b", "A", "a", "B", "a\tb", "ab", "Ab"}),
+             (QStringList{"A", "a\tb", "ab", "b"}));
 }
 
 void TstFerramentasLista::ordenar_data()
