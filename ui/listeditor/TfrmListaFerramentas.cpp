@@ -85,18 +85,28 @@ void TfrmLista::criarFerramentas(QHBoxLayout *barra)
     btnDesmarcarTudo =
         botaoBarra(QStringLiteral("btnDesmarcarTudo"), {},
                    QStringLiteral("Desmarca todos os registros"), QStyle::SP_DialogNoButton);
-    edtLocalizar = nomear(new QLineEdit(pnToolbar), QStringLiteral("edtLocalizar"));
+    // The search and the selection mode sit above the grids, on a row of their own.
+    auto *pnBusca = nomear(new QWidget(tsDados), QStringLiteral("pnBusca"));
+    auto *busca = new QHBoxLayout(pnBusca);
+    busca->setContentsMargins(2, 0, 2, 0);
+    edtLocalizar = nomear(new QLineEdit(pnBusca), QStringLiteral("edtLocalizar"));
     edtLocalizar->setPlaceholderText(QStringLiteral("Localizar texto"));
     edtLocalizar->setToolTip(QStringLiteral("Localizar texto"));
     edtLocalizar->setClearButtonEnabled(true);
-    edtLocalizar->setMaximumWidth(180);
-    barra->insertWidget(barra->count() - 1, edtLocalizar);
-    btnLocalizar = botaoBarra(QStringLiteral("btnLocalizar"), QStringLiteral("OK"), {},
-                              QStyle::SP_FileDialogContentsView);
-    ckbLinhaInteira = nomear(new QCheckBox(QStringLiteral("Selecionar linha inteira"), pnToolbar),
+    edtLocalizar->setFixedWidth(240);
+    btnLocalizar =
+        nomear(new QPushButton(QStringLiteral("OK"), pnBusca), QStringLiteral("btnLocalizar"));
+    btnLocalizar->setAutoDefault(false);
+    btnLocalizar->setFocusPolicy(Qt::NoFocus);
+    ckbLinhaInteira = nomear(new QCheckBox(QStringLiteral("Selecionar linha inteira"), pnBusca),
                              QStringLiteral("ckbLinhaInteira"));
     ckbLinhaInteira->setFocusPolicy(Qt::NoFocus);
-    barra->insertWidget(barra->count() - 1, ckbLinhaInteira);
+    busca->addWidget(edtLocalizar);
+    busca->addWidget(btnLocalizar);
+    busca->addSpacing(16);
+    busca->addWidget(ckbLinhaInteira);
+    busca->addStretch(1);
+    static_cast<QVBoxLayout *>(tsDados->layout())->insertWidget(0, pnBusca);
 
     const auto menu = [this](const QString &nome) {
         auto *m = nomear(new QMenu(this), nome);
@@ -435,6 +445,7 @@ void TfrmLista::mostrarDados()
 
 void TfrmLista::povoarCombo(QComboBox *cmb, int indice)
 {
+    cmb->setMaximumWidth(480);
     const QSignalBlocker bloqueio(cmb);
     cmb->clear();
     cmb->addItems(povoarComboColunas(gGrid()));
