@@ -51,6 +51,7 @@ private slots:
     void irParaLinha();
     void repetidosCanceladoInformaErro();
     void teclasDeExclusao();
+    void soltarOMouseMantemASelecao();
     void localizar();
 
 private:
@@ -299,6 +300,23 @@ void TstFerramentasListaJanela::teclasDeExclusao()
     QTest::keyClick(v, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(main().rowCount(), 2);
     QVERIFY(main().rowIsBlank(1));
+}
+
+void TstFerramentasListaJanela::soltarOMouseMantemASelecao()
+{
+    preencher(
+        {QStringLiteral("a"), QStringLiteral("b")},
+        {{QStringLiteral("1"), QStringLiteral("x")}, {QStringLiteral("2"), QStringLiteral("y")}});
+    QTableView *v = m_frm->gridMain;
+    const QItemSelection faixa(v->model()->index(0, 0), v->model()->index(1, 1));
+    v->selectionModel()->select(faixa, QItemSelectionModel::ClearAndSelect);
+    // The release that ends a drag over the cells.
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {},
+                        v->visualRect(v->model()->index(1, 1)).center());
+    QCOMPARE(v->selectionModel()->selectedIndexes().size(), 4);
+    QCOMPARE(m_frm->gClique.gSortedColumn, 1);
+    m_frm->copiarSelecionados();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\tx\r\n2\ty"));
 }
 
 void TstFerramentasListaJanela::localizar()

@@ -663,7 +663,10 @@ void TfrmLista::soltarNaGrade(QTableView *grade, int coluna, Qt::MouseButton bot
             SortStringGrid(g, coluna, gClique.gDesc);
         }
     }
-    irPara(grade, linhaAtual(grade), coluna);
+    // The cursor goes to the column; a selection made with the mouse stays as it is.
+    if (titulo && coluna < grade->model()->columnCount())
+        grade->selectionModel()->setCurrentIndex(
+            grade->model()->index(linhaAtual(grade) - 1, coluna), QItemSelectionModel::NoUpdate);
     grade->setFocus();
     showStatus(g);
 }
