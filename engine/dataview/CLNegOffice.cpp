@@ -91,7 +91,7 @@ QString CLNegOffice::exportGridToExcel(const ListGrid &grid)
     Progresso &p = progresso();
     const int linhas = grid.rowCount();
     p.setProgress(QStringLiteral("Exportando para o Excel..."), linhas,
-                  QStringLiteral("Total de linhas: ") + contagem(linhas), {}, {});
+                  QStringLiteral("Total de linhas: ") + formatarContagem(linhas), {}, {});
     std::vector<qsizetype> maiores(std::size_t(grid.colCount()), 0);
     std::vector<QByteArray> titulos(std::size_t(grid.colCount()));
     bool cancelado = false;
@@ -116,7 +116,7 @@ QString CLNegOffice::exportGridToExcel(const ListGrid &grid)
             if (r == 0)
                 titulos[std::size_t(c)] = utf8;
         }
-        p.stepProgress({}, QStringLiteral("Processadas: ") + contagem(r), {});
+        p.stepProgress({}, QStringLiteral("Processadas: ") + formatarContagem(r), {});
         if (p.gCancelou) {
             p.gCancelou = false;
             cancelado = true;

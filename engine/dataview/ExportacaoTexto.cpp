@@ -52,14 +52,14 @@ void iniciarProgresso(const ListGrid &grid)
 {
     const int registros = qtdRegistros(grid);
     progresso().setProgress(QStringLiteral("Preparando dados..."), registros,
-                            QStringLiteral("Total de registros: ") + contagem(registros), {}, {});
+                            QStringLiteral("Total de registros: ") + formatarContagem(registros), {}, {});
 }
 
 // Steps the progress for row `r`; true (told, the window closed) when the user cancelled.
 bool passoCancelado(int r)
 {
     Progresso &p = progresso();
-    p.stepProgress({}, QStringLiteral("Processados: ") + contagem(r), {});
+    p.stepProgress({}, QStringLiteral("Processados: ") + formatarContagem(r), {});
     if (!p.gCancelou)
         return false;
     p.gCancelou = false;
@@ -70,7 +70,7 @@ bool passoCancelado(int r)
 
 QString copiados(qint64 n)
 {
-    return QStringLiteral("Copiados: ") + contagem(n);
+    return QStringLiteral("Copiados: ") + formatarContagem(n);
 }
 
 } // namespace

@@ -70,14 +70,14 @@ bool filtrarLinhas(ListGrid &grid, const QString &operacao, const QString &rotul
 {
     const int total = grid.rowCount() - 1;
     Progresso &p = progresso();
-    p.setProgress(operacao, total, QStringLiteral("Total de linhas: ") + contagem(total),
+    p.setProgress(operacao, total, QStringLiteral("Total de linhas: ") + formatarContagem(total),
                   QStringLiteral("Processadas: 0"), rotulo3 + QStringLiteral("0"));
     std::vector<int> mantidas{0};
     for (int r = 1; r <= total; ++r) {
         if (manter(r))
             mantidas.push_back(r);
-        p.stepProgress({}, QStringLiteral("Processadas: ") + contagem(r),
-                       rotulo3 + contagem(legenda3(int(mantidas.size()) - 1, r)));
+        p.stepProgress({}, QStringLiteral("Processadas: ") + formatarContagem(r),
+                       rotulo3 + formatarContagem(legenda3(int(mantidas.size()) - 1, r)));
         if (cancelou(p))
             return false;
     }
@@ -150,7 +150,7 @@ bool substituirNaColuna(ListGrid &grid, const QString &coluna, const QString &de
                 valor.replace(de, por, Qt::CaseInsensitive);
             grid.setCell(r, c, valor.trimmed());
         }
-        p.stepProgress(QStringLiteral("Processadas: ") + contagem(r), {}, {});
+        p.stepProgress(QStringLiteral("Processadas: ") + formatarContagem(r), {}, {});
         if (cancelou(p))
             return false;
     }

@@ -168,10 +168,10 @@ void VisaoDados::ordenarPorTitulo(int coluna)
 
 QString VisaoDados::textoPosicao(int linha, int coluna) const
 {
-    return QStringLiteral("pos.: ") + contagem(linha) + u':' + contagem(coluna + 1);
+    return QStringLiteral("pos.: ") + formatarContagem(linha) + u':' + formatarContagem(coluna + 1);
 }
 
 QString VisaoDados::textoQuantidade() const
 {
-    return QStringLiteral("qtd.:") + contagem(qtdRegistros(gridDados));
+    return QStringLiteral("qtd.:") + formatarContagem(qtdRegistros(gridDados));
 }

@@ -159,7 +159,7 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
 
     Progresso &p = progresso();
     p.setProgress(QStringLiteral("Carregando dados..."), linhas / 1000,
-                  QStringLiteral("Total de linhas: ") + contagem(linhas),
+                  QStringLiteral("Total de linhas: ") + formatarContagem(linhas),
                   QStringLiteral("Processados: 0"), {});
     Carga resultado = Carga::Ok;
     {
@@ -171,7 +171,7 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
                 break;
             }
             if (i % 1000 == 0)
-                p.stepProgress(QStringLiteral("Processados: ") + contagem(i), {}, {});
+                p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
             g.appendRow(campos);
             tem = leitor.proximo(campos, aspas ? nullptr : &entreAspas);
             if (tem && !aspas)
@@ -250,7 +250,9 @@ void EditorLista::colarCheck(const QString &texto)
             else if (primeira.contains(u','))
                 delimitador = u',';
             p.setProgress(QStringLiteral("Carregando dados..."), linhas.size() / 10,
-                          QStringLiteral("Total de registros: ") + contagem(linhas.size()), {}, {});
+                          QStringLiteral("Total de registros: ") +
+                              formatarContagem(linhas.size()),
+                          {}, {});
             bool cancelado = false;
             for (qsizetype i = 0; i < linhas.size(); ++i) {
                 QStringList campos = delimitador.isNull() ? QStringList{linhas[i]}
@@ -262,7 +264,7 @@ void EditorLista::colarCheck(const QString &texto)
                 g.appendRow(campos);
                 setEditou(pagina, true);
                 if (i % 10 == 0)
-                    p.stepProgress(QStringLiteral("Processados: ") + contagem(i), {}, {});
+                    p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
                 if (p.gCancelou) {
                     exibirInfo(QStringLiteral("Operação cancelada"));
                     p.gCancelou = false;
@@ -294,7 +296,8 @@ bool EditorLista::salvarComo(const QString &caminho)
         !formato.titulosDoEditor.isEmpty() && g.row(0) == formato.titulosDoEditor ? 1 : 0;
     Progresso &p = progresso();
     p.setProgress(QStringLiteral("Preparando dados..."), (g.rowCount() - 1) / 100,
-                  QStringLiteral("Total de registros: ") + contagem(g.rowCount() - 1), {}, {});
+                  QStringLiteral("Total de registros: ") + formatarContagem(g.rowCount() - 1),
+                  {}, {});
     // Written as it goes into a temporary file that only replaces the old one at the end: a
     // cancel or a failure leaves the old file whole and the page as it was.
     QSaveFile f(caminho);
@@ -314,7 +317,7 @@ bool EditorLista::salvarComo(const QString &caminho)
     const int ultima = g.rowCount() - 1;
     for (int r = 0; ok && r <= ultima; ++r) {
         if (r % 100 == 0)
-            p.stepProgress(QStringLiteral("Processados: ") + contagem(r), {}, {});
+            p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(r), {}, {});
         if (p.gCancelou) {
             exibirInfo(QStringLiteral("Procedimento cancelado"));
             f.cancelWriting();
@@ -329,9 +332,9 @@ bool EditorLista::salvarComo(const QString &caminho)
         if (texto.size() >= kBloco)
             gravar();
         if (++escritas % 100 == 0)
-            p.setLegenda(3, QStringLiteral("Copiados: ") + contagem(escritas));
+            p.setLegenda(3, QStringLiteral("Copiados: ") + formatarContagem(escritas));
     }
-    p.setLegenda(3, QStringLiteral("Copiados: ") + contagem(escritas));
+    p.setLegenda(3, QStringLiteral("Copiados: ") + formatarContagem(escritas));
     gravar();
     ok = ok && f.commit();
     p.fechar();

@@ -1,13 +1,14 @@
 #include "Util.h"
 
+#include "ComparadorTexto.h"
 #include "Erro.h"
 
-#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 qint64 tamanhoArquivo(const QString &caminho)
 {
@@ -61,25 +62,49 @@ QString apararControles(const QString &texto)
 
 QStringList ordenarSemDuplicados(const QStringList &linhas)
 {
-    QStringList r;
-    QSet<QString> vistas;
-    for (const QString &l : linhas) {
-        const QString chave = l.toLower();
-        if (vistas.contains(chave))
-            continue;
-        vistas.insert(chave);
-        r << l;
-    }
     // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
-    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto antes = [&](const QString &a, const QString &b) {
-        return collator.compare(a, b) < 0;
+    const ComparadorTexto comparador;
+    std::vector<ComparadorTexto::Chave> chaves;
+    chaves.reserve(std::size_t(linhas.size()));
+    for (const QString &l : linhas)
+        chaves.push_back(comparador.chave(l));
+    // Positions are sorted, not the keys: moving an int costs less than moving a key.
+    std::vector<int> ordem(chaves.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = int(i);
+    const auto antes = [&](int a, int b) {
+        return comparador.compare(chaves[std::size_t(a)], chaves[std::size_t(b)]) < 0;
     };
     // Lists the program saved itself come back in order: checking that is one compare a line.
-    if (!std::is_sorted(r.cbegin(), r.cend(), antes))
-        std::stable_sort(r.begin(), r.end(), antes);
+    if (!std::is_sorted(ordem.cbegin(), ordem.cend(), antes))
+        std::stable_sort(ordem.begin(), ordem.end(), antes);
+    // Texts equal but for case compare equal, so they sit in one run of equal keys, the first
+    // of them first: within a run, a text whose lower case was seen is dropped.
+    QStringList r;
+    r.reserve(linhas.size());
+    QSet<QString> vistas;
+    for (std::size_t i = 0; i < ordem.size(); ++i) {
+        const QString &l = linhas[ordem[i]];
+        const bool inicioDeGrupo = i == 0 || antes(ordem[i - 1], ordem[i]);
+        const bool fimDeGrupo = i + 1 == ordem.size() || antes(ordem[i], ordem[i + 1]);
+        if (inicioDeGrupo && fimDeGrupo) {
+            r << l;
+            continue;
+        }
+        if (inicioDeGrupo)
+            vistas.clear();
+        const QString chave = l.toLower();
+        if (!vistas.contains(chave)) {
+            vistas.insert(chave);
+            r << l;
+        }
+    }
     return r;
+}
+
+QString formatarContagem(qint64 valor)
+{
+    return valor == 0 ? QString() : formatarContador(valor);
 }
 
 QString formatarContador(qint64 valor)
@@ -87,9 +112,4 @@ QString formatarContador(qint64 valor)
     QLocale local;
     local.setNumberOptions(local.numberOptions() & ~QLocale::OmitGroupSeparator);
     return local.toString(valor);
-}
-
-QString contagem(qint64 valor)
-{
-    return valor == 0 ? QString() : formatarContador(valor);
 }

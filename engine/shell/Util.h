@@ -25,6 +25,5 @@ QStringList ordenarSemDuplicados(const QStringList &linhas);
 
 // A count as the counters show it ("#,##0": thousands grouped in the user's locale).
 QString formatarContador(qint64 valor);
-// A count as the editors' progress and status texts show it ("#,##"): like formatarContador,
-// but zero is shown as nothing.
-QString contagem(qint64 valor);
+// A count as the list editor's progress shows it ("#,##": grouped, zero shown as nothing).
+QString formatarContagem(qint64 valor);

@@ -859,7 +859,13 @@ void TstLista::renomearColunaPeloTitulo()
     QStringList itens;
     for (QAction *a : m_frm->pmTitulo->actions())
         itens << a->text();
-    QCOMPARE(itens, QStringList{QStringLiteral("Renomear coluna")});
+    QCOMPARE(itens, (QStringList{QStringLiteral("Renomear"),
+                                 QStringLiteral("Copiar dados desta coluna"),
+                                 QStringLiteral("Excluir dados desta coluna"),
+                                 QStringLiteral("Excluir linhas se o valor for vazio"),
+                                 QStringLiteral("Excluir linhas se o valor for repetido"),
+                                 QStringLiteral("Excluir coluna"),
+                                 QStringLiteral("Ativar exclusão rápida de colunas...")}));
     m_msgs->responderValor(QStringLiteral("E-mails\r\n"));
     m_frm->pmTitulo->actions().first()->trigger();
     m_frm->pmTitulo->hide();

@@ -20,8 +20,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -96,6 +98,8 @@ public:
 
     std::function<bool(QKeyEvent *)> aoPressionar;
     std::function<void()> aoSoltar;
+    // A mouse release on a cell: its column and the button.
+    std::function<void(int, Qt::MouseButton)> aoSoltarMouse;
     // The cursor (column, row) from before a reset of the model; row -1 for none.
     QPoint cursorSalvo{-1, -1};
 
@@ -126,8 +130,58 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QTableView::mouseReleaseEvent(event);
+        const QModelIndex i = indexAt(event->position().toPoint());
+        if (aoSoltarMouse && i.isValid())
+            aoSoltarMouse(i.column(), event->button());
         if (aoSoltar)
             aoSoltar();
+    }
+};
+
+// Paints the first occurrence of the text searched for over a cell or title already drawn:
+// pale green behind the matched part, which is drawn again on it in its own case.
+void HighlightGridText(QPainter *painter, const QRect &celula, const QFont &fonte,
+                       const QString &texto, const QString &busca)
+{
+    if (busca.isEmpty())
+        return;
+    const qsizetype pos = texto.indexOf(busca, 0, Qt::CaseInsensitive);
+    if (pos < 0)
+        return;
+    const QFontMetrics fm(fonte);
+    const QString trecho = texto.mid(pos, busca.size());
+    // The cell's text starts after the style's margin.
+    const int margem = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const int esquerda = celula.left() + margem + fm.horizontalAdvance(texto.left(pos)) + 1;
+    QRect r(esquerda, celula.top() + 1, fm.horizontalAdvance(trecho) + 1, celula.height() - 2);
+    r.setRight(std::min(r.right(), celula.right()));
+    if (r.width() <= 0)
+        return;
+    painter->save();
+    painter->setClipRect(celula);
+    painter->fillRect(r, QColor(0xC0, 0xDC, 0xC0)); // 12639424
+    painter->setFont(fonte);
+    painter->setPen(Qt::black);
+    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, trecho);
+    painter->restore();
+}
+
+// Titles with the search highlight.
+class TitulosLista : public QHeaderView {
+public:
+    explicit TitulosLista(QWidget *pai) : QHeaderView(Qt::Horizontal, pai) {}
+
+    std::function<QString()> destaque;
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int coluna) const override
+    {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, coluna);
+        painter->restore();
+        if (destaque)
+            HighlightGridText(painter, rect, font(),
+                              model()->headerData(coluna, Qt::Horizontal).toString(), destaque());
     }
 };
 
@@ -139,6 +193,17 @@ public:
 
     std::function<bool(QKeyEvent *)> aoPressionar;
     std::function<void()> aoConcluir;
+    // The text "Localizar" highlights; none when empty.
+    std::function<QString()> destaque;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (destaque)
+            HighlightGridText(painter, option.rect, option.font, index.data().toString(),
+                              destaque());
+    }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
@@ -288,7 +353,7 @@ TfrmLista::TfrmLista(QWidget *parent) : QWidget(parent)
          [this] { linhaComNomeDasColunas(1); });
 
     pmTitulo = menu(QStringLiteral("pmTitulo"));
-    item(pmTitulo, QStringLiteral("miRenomearColuna"), QStringLiteral("Renomear coluna"), [this] {
+    item(pmTitulo, QStringLiteral("miRenomearColuna"), QStringLiteral("Renomear"), [this] {
         if (m_gradeTitulo)
             renomearColuna(gridDaView(m_gradeTitulo), m_colunaTitulo);
     });
@@ -385,6 +450,9 @@ TfrmLista::TfrmLista(QWidget *parent) : QWidget(parent)
     principal->setContentsMargins(0, 0, 0, 0);
     principal->addWidget(pgcLista);
 
+    criarFerramentas(barra);
+    atalho(QStringLiteral("acInserirColuna"), Qt::Key_F4, &TfrmLista::inserirColuna);
+
     connect(pgcDados, &QTabWidget::currentChanged, this, [this] { pgcDadosChangeCheck(); });
     pgcDadosChangeCheck();
 }
@@ -404,6 +472,10 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
 {
     auto *grade = new GradeLista(this);
     grade->setObjectName(nome);
+    auto *titulosDestaque = new TitulosLista(grade);
+    titulosDestaque->setSectionsClickable(true);
+    titulosDestaque->setHighlightSections(true);
+    grade->setHorizontalHeader(titulosDestaque);
     grade->setModel(new ListGridModel(grid, grade));
     auto *delegado = new DelegadoLista(grade);
     grade->setItemDelegate(delegado);
@@ -424,6 +496,12 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
     grade->aoSoltar = [this, grade] { showStatus(gridDaView(grade)); };
     delegado->aoPressionar = [this, grade](QKeyEvent *e) { return teclaNoEditor(grade, e); };
     delegado->aoConcluir = [this, grade] { edicaoConcluida(grade); };
+    const auto textoBuscado = [this] { return edtLocalizar ? edtLocalizar->text() : QString(); };
+    delegado->destaque = textoBuscado;
+    titulosDestaque->destaque = textoBuscado;
+    grade->aoSoltarMouse = [this, grade](int coluna, Qt::MouseButton botao) {
+        soltarNaGrade(grade, coluna, botao, false);
+    };
 
     connect(grade, &QWidget::customContextMenuRequested, this, [this, grade](const QPoint &pos) {
         if (grade->indexAt(pos).isValid())
@@ -440,8 +518,15 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
                     return;
                 m_gradeTitulo = grade;
                 m_colunaTitulo = coluna;
+                gClique.gSortedColumn = coluna;
+                // An untitled column is named instead.
+                if (gridDaView(grade).title(coluna).trimmed().isEmpty()) {
+                    renomearColuna(gridDaView(grade), coluna);
+                    return;
+                }
                 pmTitulo->popup(titulos->viewport()->mapToGlobal(pos));
             });
+    titulos->viewport()->installEventFilter(this);
 
     // A reset (load, paste, new column) forgets the cursor and the widths; both come back.
     auto *modelo = grade->model();
@@ -532,6 +617,16 @@ bool TfrmLista::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         copiarCaminhoArquivo();
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (QTableView *g : {gridMain, gridValidos, gridInvalidos}) {
+            if (watched != g->horizontalHeader()->viewport())
+                continue;
+            const auto *e = static_cast<QMouseEvent *>(event);
+            const int coluna = g->horizontalHeader()->logicalIndexAt(e->position().toPoint());
+            if (coluna >= 0)
+                soltarNaGrade(g, coluna, e->button(), true);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -797,6 +892,14 @@ bool TfrmLista::teclaNaGrade(QTableView *grade, QKeyEvent *e)
     const int coluna = atual.isValid() ? atual.column() : 0;
     const int tecla = e->key();
 
+    if (tecla == Qt::Key_Delete && (e->modifiers() & Qt::ShiftModifier)) {
+        deletarSelecionados();
+        return true;
+    }
+    if (tecla == Qt::Key_Delete && semModificadores(e)) {
+        deletarConteudoSelecionado();
+        return true;
+    }
     if (tecla == Qt::Key_Down && semModificadores(e) && linha == g.rowCount() - 1) {
         acrescentarLinha(grade, coluna);
         return true;
@@ -813,6 +916,10 @@ bool TfrmLista::teclaNaGrade(QTableView *grade, QKeyEvent *e)
     }
     if (ehCtrlV(e)) {
         executarColar();
+        return true;
+    }
+    if (e->key() == Qt::Key_C && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        copiarSelecionados();
         return true;
     }
     // A modifier on its own changes nothing in the list.

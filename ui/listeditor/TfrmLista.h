@@ -1,19 +1,29 @@
 #pragma once
 
 #include "listeditor/EditorLista.h"
+#include "listeditor/OperacoesColuna.h"
 
+#include <QRect>
 #include <QWidget>
 #include <functional>
 
 class ListGridModel;
 class TfrmExport;
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QTableWidget;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // The list editor ("Lista de trabalho"): the three data pages of the working list, each a view
@@ -98,11 +108,116 @@ public:
     QLabel *lbSalvo;
     QLabel *lbArquivo;
 
+    // --- Tools: columns, clean-up, exclusion lists, names (TfrmListaFerramentas.cpp) --------
+
+    void inserirColuna();
+    void abrirDefinirColunas();
+    void setColunas();
+    void abrirEliminarColunas();
+    void aplicarEliminarColunas();
+    void excluirColuna(int coluna);
+    void alternarExclusaoRapida();
+    void excluirDadosColuna(int coluna);
+    void copiarColuna(int coluna);
+    void copiarTudo();
+    void copiarSelecionados();
+    void abrirSubstituir();
+    void aplicarSubstituir();
+    void localizar();
+    void localizarDados();
+    void irParaLinha();
+    // A mouse release on a grid: `titulo` when on the title row.
+    void soltarNaGrade(QTableView *grade, int coluna, Qt::MouseButton botao, bool titulo);
+    void SortStringGrid(ListGrid &grid, int coluna, bool desc);
+    void abrirRepetidos();
+    void aplicarRepetidos();
+    void excluirRepetidos(int coluna, bool segundaOrdenacao);
+    void excluirLinhaSeColunaBranco(int coluna);
+    void excluirColunasSemConteudo();
+    void deletarConteudoSelecionado();
+    void deletarSelecionados();
+    void marcarTudo();
+    void desmarcarTudo();
+    void abrirExclusao();
+    void selecionarArquivosExclusao();
+    void abrirOtimizacao();
+    void executarOtimizacao();
+    void abrirNomes();
+    void aplicarNomes();
+    void abrirGerarEmail();
+    void gerarEmails();
+    void abrirExtrator();
+    void rodarExtrator();
+    // Back to the data page from a tool page.
+    void mostrarDados();
+
+    CliqueTitulo gClique;
+    bool gExclusaoRapida = false;
+    // The rectangle of grid rows and columns selected in a view (the current cell when none).
+    QRect selecao(QTableView *grade) const;
+
+    QPushButton *btnColunas;
+    QPushButton *btnUtilitarios;
+    QPushButton *btnCopiar;
+    QPushButton *btnExcluirColunasBranco;
+    QPushButton *btnExcluir;
+    QPushButton *btnMarcarTudo;
+    QPushButton *btnDesmarcarTudo;
+    QLineEdit *edtLocalizar = nullptr;
+    QPushButton *btnLocalizar;
+    QCheckBox *ckbLinhaInteira;
+    QMenu *pmColunas;
+    QMenu *pmUtilitarios;
+    QMenu *pmCopiar;
+    QAction *miExclusaoRapida;
+
+    QWidget *tsDefinirColunas;
+    QTableWidget *gridColunas;
+    QWidget *tsEliminarColuna;
+    QListWidget *lstEliminarColunas;
+    QCheckBox *ckbMarcarTodas;
+    QWidget *tsSubstituir;
+    QComboBox *cmbColunaSubstituir;
+    QListWidget *lstAcoes;
+    QLabel *lbBusca;
+    QLineEdit *edtBusca;
+    QLabel *lbTexto;
+    QLineEdit *edtTexto;
+    QPushButton *btnAplicarSubstituir;
+    QWidget *tsRepetidos;
+    QComboBox *cmbColunaRepetidos;
+    QWidget *tsExclusao;
+    QComboBox *cmbColunaExclusao;
+    QWidget *tsOtimizacao;
+    QLineEdit *edtMaximo;
+    QPlainTextEdit *mmoTermos;
+    QCheckBox *ckbGratuitos;
+    QWidget *tsNomes;
+    QComboBox *cmbColunaNomes;
+    QRadioButton *rbDeixarEmBranco;
+    QRadioButton *rbAmigavel;
+    QWidget *tsGerarEmail;
+    QComboBox *cmbColunaGerar;
+    QPlainTextEdit *mmoPrefixos;
+    QCheckBox *ckbPadrao;
+    QWidget *tsExtrator;
+    QPlainTextEdit *mmoExtrator;
+    QCheckBox *ckbBruto;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Builds the tool buttons, menus and pages.
+    void criarFerramentas(QHBoxLayout *barra);
+    QWidget *novaPagina(const QString &nome, const QString &titulo, QVBoxLayout **layout);
+    // A chooser of column labels, preset to `indice` (-1: none).
+    void povoarCombo(QComboBox *cmb, int indice);
+    // The column chosen in a tool chooser; -1 (after the error message) when none.
+    int colunaEscolhida(QComboBox *cmb);
+    // Hides the current grid while an operation reworks it.
+    void comGradeOculta(const std::function<void()> &operacao);
     QTableView *criarGrade(ListGrid &grid, const QString &nome);
     void abrirMenu(QPushButton *botao, QMenu *menu);
     // Keys in a grid, in their order; true when handled.

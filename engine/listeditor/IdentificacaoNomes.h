@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class EditorLista;
+class ListGrid;
+
+// Names of contacts from their addresses, role addresses per domain, and the extractor page.
+
+// The lines of a text from the longest to the shortest, equal lengths in reverse alphabetical
+// order ignoring case, each trimmed; blank lines last.
+QStringList sortByLength(const QString &texto);
+// The built-in surnames, as written.
+const QStringList &sobrenomesEmbutidos();
+// The key a name is looked up by: lowered, with á ã ç ô é ê í folded.
+QString chaveNome(const QString &nome);
+
+// Writes into "#nome" (created when missing) the first name of the dictionary (then the
+// surnames) found in the part before "@" of each row's address, for rows whose "#nome" is
+// blank; with `amigavel`, rows still blank get "@" + that part. The dictionary file is
+// rewritten in its order first (an empty one created when missing); when that fails the
+// ErroTarvimel goes to the caller before any row is touched. A cancel keeps what was written.
+// Returns the number of names written.
+int identificarNomes(ListGrid &grid, int coluna, bool amigavel, const QString &dicionario);
+
+// Appends, for every domain of the column (once, ignoring case), the address of the domain's
+// first label when `padrao`, then prefix + "@" + domain for each prefix (trimmed), each in a
+// new row under the column's title. Returns the number of addresses generated.
+int gerarEmailPadrao(ListGrid &grid, int coluna, const QStringList &prefixos, bool padrao);
+
+// The extractor's text as lines for the text parser: an address-book text (name <address>
+// entries separated by ";" or ",") unless `bruto`, as "name;address" lines; otherwise the
+// addresses found, one a line. `livroEnderecos` tells which form it was.
+QString extrairEmails(const QString &texto, bool bruto, bool *livroEnderecos);
+// Runs the extractor into the editor's current grid, emptied first (its columns removed):
+// the columns "nome" and "e-mails" for an address book, else the single column "e-mails".
+void rodarExtrator(EditorLista &editor, const QString &texto, bool bruto);

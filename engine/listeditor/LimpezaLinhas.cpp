@@ -1,0 +1,122 @@
+#include "LimpezaLinhas.h"
+
+#include "ListGrid.h"
+#include "OperacoesColuna.h"
+#include "shell/Mensagens.h"
+#include "shell/Progresso.h"
+#include "shell/Util.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+qsizetype caracteres(const ListGrid &grid, int linha)
+{
+    qsizetype n = 0;
+    for (int c = 0; c < grid.colCount(); ++c)
+        n += grid.cell(linha, c).size();
+    return n;
+}
+
+} // namespace
+
+bool excluirRepetidos(ListGrid &grid, int coluna, int *removidasFora)
+{
+    Progresso &p = progresso();
+    p.setProgress(
+        QStringLiteral("Identificando repetidos..."), 1,
+        QStringLiteral("Ordenando a coluna ") + grid.title(coluna) + QStringLiteral("..."), {}, {});
+    p.stepProgress({}, {}, {});
+    SortStringGrid(grid, coluna, false);
+
+    const int linhas = grid.rowCount();
+    p.setProgress(QStringLiteral("Identificando repetidos..."), linhas / 10,
+                  QStringLiteral("Total de registros: ") + formatarContagem(linhas), {}, {});
+    // The rows that stay, in order; the last one is the one the next row is compared with.
+    std::vector<int> ficam;
+    ficam.reserve(std::size_t(linhas));
+    ficam.push_back(1);
+    qsizetype tamanhoFica = caracteres(grid, 1);
+    int removidas = 0;
+    bool cancelado = false;
+    int r = 2;
+    for (; r < linhas; ++r) {
+        if (p.gCancelou) {
+            exibirErro(QStringLiteral("Operação cancelada"));
+            p.gCancelou = false;
+            cancelado = true;
+            break;
+        }
+        if (grid.cell(r, coluna) == grid.cell(ficam.back(), coluna)) {
+            const qsizetype tamanho = caracteres(grid, r);
+            if (tamanho >= tamanhoFica) {
+                ficam.back() = r;
+                tamanhoFica = tamanho;
+            }
+            ++removidas;
+            p.setLegenda(3, QStringLiteral("Repetidos: ") + formatarContagem(removidas));
+        } else {
+            ficam.push_back(r);
+            tamanhoFica = caracteres(grid, r);
+        }
+        if (r % 10 == 0)
+            p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(r), {}, {});
+    }
+    // After a cancel the rows not walked yet stay as they are.
+    for (; r < linhas; ++r)
+        ficam.push_back(r);
+    if (removidas > 0)
+        aplicarOrdemLinhas(grid, ficam);
+    p.fechar();
+    if (removidasFora)
+        *removidasFora = removidas;
+    return !cancelado;
+}
+
+void excluirLinhaSeColunaBranco(ListGrid &grid, int coluna)
+{
+    std::vector<int> ficam;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        if (!grid.cell(r, coluna).trimmed().isEmpty())
+            ficam.push_back(r);
+    }
+    if (int(ficam.size()) != grid.rowCount() - 1)
+        aplicarOrdemLinhas(grid, ficam);
+}
+
+void excluirColunasSemConteudo(EditorLista &editor, ListGrid &grid)
+{
+    ListGrid::BatchUpdate lote(grid);
+    int c = 0;
+    while (c < grid.colCount() && grid.colCount() > 1) {
+        bool vazia = true;
+        for (int r = 1; r < grid.rowCount() && vazia; ++r)
+            vazia = grid.cell(r, c).trimmed().isEmpty();
+        if (vazia)
+            eliminarColuna(editor, grid, c);
+        else
+            ++c;
+    }
+}
+
+void deletarConteudoSelecionado(ListGrid &grid, int linha1, int coluna1, int linha2, int coluna2)
+{
+    ListGrid::BatchUpdate lote(grid);
+    for (int r = std::max(linha1, 1); r <= linha2; ++r) {
+        for (int c = coluna1; c <= coluna2; ++c)
+            grid.setCell(r, c, QString());
+    }
+}
+
+int deletarSelecionados(ListGrid &grid, int linha1, int linha2)
+{
+    linha1 = std::max(linha1, 1);
+    std::vector<int> ficam;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        if (r < linha1 || r > linha2)
+            ficam.push_back(r);
+    }
+    aplicarOrdemLinhas(grid, ficam);
+    return std::max(linha1 - 1, 1);
+}

@@ -1,0 +1,238 @@
+#include "OperacoesColuna.h"
+
+#include "EditorLista.h"
+#include "ListGrid.h"
+#include "shell/ComparadorTexto.h"
+#include "shell/Progresso.h"
+#include "shell/Util.h"
+
+#include <algorithm>
+
+namespace {
+
+bool emBranco(const QString &s)
+{
+    return s.trimmed().isEmpty();
+}
+
+} // namespace
+
+void aplicarOrdemLinhas(ListGrid &grid, const std::vector<int> &ordem)
+{
+    ListGrid::BatchUpdate lote(grid);
+    std::vector<QStringList> linhas;
+    linhas.reserve(ordem.size());
+    for (const int r : ordem)
+        linhas.push_back(grid.row(r));
+    grid.setRowCount(int(linhas.size()) + 1);
+    if (linhas.empty())
+        grid.setRow(1, {});
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        grid.setRow(int(i) + 1, linhas[i]);
+}
+
+void SortStringGrid(ListGrid &grid, int coluna, bool desc)
+{
+    Progresso &p = progresso();
+    const int linhas = grid.rowCount();
+    const int n = linhas - 1;
+    p.setProgress(QStringLiteral("Ordenando coluna..."), qint64(linhas) * 3 / 10,
+                  QStringLiteral("Aguarde..."), {}, {});
+    const ComparadorTexto comparador;
+    const bool existe = coluna >= 0 && coluna < grid.colCount();
+    std::vector<ComparadorTexto::Chave> chaves(std::size_t(n + 1));
+    std::vector<int> ordem(static_cast<std::size_t>(n));
+    for (int r = 1; r <= n; ++r) {
+        chaves[std::size_t(r)] = comparador.chave(existe ? grid.cell(r, coluna) : QString());
+        ordem[std::size_t(r - 1)] = r;
+        if (r % 10 == 0)
+            p.stepProgress(QStringLiteral("Etapa 1/3"), {}, {});
+    }
+    const int colunas = grid.colCount();
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        const int k = comparador.compare(chaves[std::size_t(a)], chaves[std::size_t(b)]);
+        if (k != 0)
+            return k < 0;
+        // Equal keys: the whole rows decide, cell by cell.
+        for (int c = 0; c < colunas; ++c) {
+            const int d = comparador.compare(grid.cell(a, c), grid.cell(b, c));
+            if (d != 0)
+                return d < 0;
+        }
+        return false;
+    });
+    for (int r = 10; r <= n; r += 10)
+        p.stepProgress(QStringLiteral("Etapa 2/3"), {}, {});
+    if (desc)
+        std::reverse(ordem.begin(), ordem.end());
+    for (int r = 100; r <= n; r += 100)
+        p.stepProgress(QStringLiteral("Etapa 3/3 ") + formatarContagem(r) + QStringLiteral(" de ") +
+                           formatarContagem(linhas),
+                       {}, {});
+    aplicarOrdemLinhas(grid, ordem);
+}
+
+void CliqueTitulo::soltar(int coluna)
+{
+    gDesc = coluna == gSortedColumn ? !gDesc : false;
+    gSortedColumn = coluna;
+}
+
+QString rotuloColuna(const ListGrid &grid, int coluna)
+{
+    QString rotulo = grid.title(coluna).trimmed();
+    if (rotulo.isEmpty())
+        rotulo = QStringLiteral("Coluna ") + formatarContagem(coluna);
+    const QString valor = grid.cell(1, coluna).trimmed();
+    if (!valor.isEmpty())
+        rotulo += QStringLiteral(" (") + valor + u')';
+    return rotulo;
+}
+
+QStringList povoarComboColunas(const ListGrid &grid)
+{
+    QStringList rotulos;
+    for (int c = 0; c < grid.colCount(); ++c)
+        rotulos << rotuloColuna(grid, c);
+    return rotulos;
+}
+
+QString exemploColuna(const ListGrid &grid, int coluna)
+{
+    const QString &valor = grid.cell(1, coluna);
+    return emBranco(valor) ? QStringLiteral("Coluna ") + formatarContagem(coluna) : valor;
+}
+
+void setColunas(ListGrid &grid, const QStringList &nomes)
+{
+    ListGrid::BatchUpdate lote(grid);
+    for (int c = 0; c < grid.colCount() && c < nomes.size(); ++c) {
+        const QString nome = EditorLista::formatColumnName(nomes[c]);
+        if (nome.trimmed() != QLatin1String("#"))
+            grid.setCell(0, c, nome);
+    }
+}
+
+bool inserirColuna(EditorLista &editor, ListGrid &grid, int colunaAtual, const QString &nome)
+{
+    const QString titulo = EditorLista::formatColumnName(nome.simplified());
+    if (titulo.isEmpty())
+        return false;
+    editor.setEditou(editor.paginaDe(grid), true);
+    if (emBranco(grid.title(colunaAtual)) && colunaAtual >= 0 && colunaAtual < grid.colCount())
+        grid.setCell(0, colunaAtual, titulo);
+    else
+        grid.setCell(0, grid.appendColumn(), titulo);
+    return true;
+}
+
+void eliminarColuna(EditorLista &editor, ListGrid &grid, int coluna)
+{
+    grid.removeColumn(coluna);
+    editor.setEditou(editor.paginaDe(grid), true);
+}
+
+void eliminarColunas(EditorLista &editor, ListGrid &grid, std::vector<int> colunas)
+{
+    // The rightmost first, so the indexes of the others stay valid.
+    std::sort(colunas.begin(), colunas.end(), std::greater<>());
+    colunas.erase(std::unique(colunas.begin(), colunas.end()), colunas.end());
+    ListGrid::BatchUpdate lote(grid);
+    for (const int c : colunas)
+        eliminarColuna(editor, grid, c);
+}
+
+void limparColuna(EditorLista &editor, ListGrid &grid, int coluna)
+{
+    ListGrid::BatchUpdate lote(grid);
+    for (int r = 1; r < grid.rowCount(); ++r)
+        grid.setCell(r, coluna, QString());
+    editor.setEditou(editor.paginaDe(grid), true);
+}
+
+void editarColuna(ListGrid &grid, int coluna, AcaoColuna acao, const QString &texto,
+                  const QString &busca)
+{
+    Progresso &p = progresso();
+    const int linhas = grid.rowCount();
+    p.setProgress(QStringLiteral("Editando a coluna ") + grid.title(coluna), linhas / 10,
+                  QStringLiteral("Total de registros: ") + formatarContagem(linhas), {}, {});
+    ListGrid::BatchUpdate lote(grid);
+    for (int r = 1; r < linhas; ++r) {
+        QString valor = grid.cell(r, coluna);
+        switch (acao) {
+        case AcaoColuna::DefinirTexto: valor = texto; break;
+        case AcaoColuna::AdicionarNoFinal: valor = (valor + texto).trimmed(); break;
+        case AcaoColuna::AdicionarNoComeco: valor = (texto + valor).trimmed(); break;
+        case AcaoColuna::Substituir:
+            if (!busca.isEmpty())
+                valor.replace(busca, texto, Qt::CaseInsensitive);
+            break;
+        case AcaoColuna::Eliminar:
+            if (!texto.isEmpty())
+                valor.remove(texto, Qt::CaseInsensitive);
+            break;
+        }
+        grid.setCell(r, coluna, valor);
+        if (r % 10 == 0)
+            p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(r), {}, {});
+    }
+    p.fechar();
+}
+
+QString copiarColuna(const ListGrid &grid, int coluna)
+{
+    QStringList celulas;
+    celulas.reserve(grid.rowCount());
+    for (int r = 0; r < grid.rowCount(); ++r)
+        celulas << grid.cell(r, coluna);
+    return celulas.join(QStringLiteral("\r\n")).trimmed();
+}
+
+QString copiarTudo(const ListGrid &grid)
+{
+    Progresso &p = progresso();
+    const int dados = grid.rowCount() - 1;
+    p.setProgress(QStringLiteral("Copiando dados..."), dados / 10,
+                  QStringLiteral("Total de registros: ") + formatarContagem(dados), {}, {});
+    QString texto;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < grid.colCount(); ++c) {
+            if (c > 0)
+                texto += u'\t';
+            texto += grid.cell(r, c);
+        }
+        texto += QStringLiteral("\r\n");
+        if (r > 0 && r % 10 == 0)
+            p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(r), {},
+                           QStringLiteral("Copiados: ") + formatarContagem(r));
+    }
+    p.setLegenda(3, QStringLiteral("Copiados: ") + formatarContagem(grid.rowCount()));
+    p.fechar();
+    return texto;
+}
+
+QString copiarSelecionados(const ListGrid &grid, int linha1, int coluna1, int linha2, int coluna2)
+{
+    QStringList linhas;
+    for (int r = linha1; r <= linha2; ++r) {
+        QStringList celulas;
+        for (int c = coluna1; c <= coluna2; ++c)
+            celulas << grid.cell(r, c);
+        linhas << celulas.join(u'\t');
+    }
+    return linhas.join(QStringLiteral("\r\n"));
+}
+
+int localizarDados(const ListGrid &grid, const QString &texto, int linhaAtual)
+{
+    const int ultima = grid.rowCount() - 1;
+    const int inicio = linhaAtual >= ultima ? 1 : linhaAtual + 1;
+    for (int r = inicio; r <= ultima; ++r) {
+        for (int c = 0; c < grid.colCount(); ++c) {
+            if (grid.cell(r, c).contains(texto, Qt::CaseInsensitive))
+                return r;
+        }
+    }
+    return inicio;
+}

@@ -1,0 +1,708 @@
+// The tables below are plain literals: cells read better without a wrapper around each.
+#undef QT_NO_CAST_FROM_ASCII
+
+#include "RecordingProgress.h"
+#include "ScriptedMessages.h"
+#include "listeditor/EditorLista.h"
+#include "listeditor/ExclusaoListas.h"
+#include "listeditor/IdentificacaoNomes.h"
+#include "listeditor/LimpezaLinhas.h"
+#include "listeditor/OperacoesColuna.h"
+#include "shell/Ambiente.h"
+#include "shell/ArquivoTexto.h"
+#include "shell/ComparadorTexto.h"
+#include "shell/Erro.h"
+#include "shell/Util.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Linhas = QList<QStringList>;
+Q_DECLARE_METATYPE(Linhas)
+
+namespace {
+
+void montar(ListGrid &g, const QStringList &titulos, const Linhas &linhas)
+{
+    ListGrid::BatchUpdate lote(g);
+    g.clear();
+    g.setColCount(int(titulos.size()));
+    g.setRow(0, titulos);
+    g.setRowCount(std::max(2, int(linhas.size()) + 1));
+    for (int i = 0; i < linhas.size(); ++i)
+        g.setRow(i + 1, linhas[i]);
+}
+
+Linhas dados(const ListGrid &g)
+{
+    Linhas r;
+    for (int i = 1; i < g.rowCount(); ++i) {
+        QStringList l;
+        for (int c = 0; c < g.colCount(); ++c)
+            l << g.cell(i, c);
+        r << l;
+    }
+    return r;
+}
+
+QStringList titulos(const ListGrid &g)
+{
+    QStringList t;
+    for (int c = 0; c < g.colCount(); ++c)
+        t << g.title(c);
+    return t;
+}
+
+// One column of values as rows.
+Linhas coluna(const QStringList &valores)
+{
+    Linhas r;
+    for (const QString &v : valores)
+        r << QStringList{v};
+    return r;
+}
+
+int sinal(int x)
+{
+    return x < 0 ? -1 : x > 0 ? 1 : 0;
+}
+
+} // namespace
+
+class TstFerramentasLista : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void comparadorIgualAoCollator();
+    void ordenarSemDuplicadosDeixaOPrimeiro();
+    void ordenar_data();
+    void ordenar();
+    void ordenarInformaEtapas();
+    void cliqueTitulo();
+    void repetidos_data();
+    void repetidos();
+    void repetidosCancelado();
+    void linhasEmBrancoEColunasSemConteudo();
+    void deletarSelecionados();
+    void editarColuna_data();
+    void editarColuna();
+    void copiar();
+    void localizar_data();
+    void localizar();
+    void colunas();
+    void exclusao_data();
+    void exclusao();
+    void exclusaoComVariasColunasAvisa();
+    void seletiva_data();
+    void seletiva();
+    void seletivaRecusaOutraColuna();
+    void seletivaCancelada();
+    void sortByLength_data();
+    void sortByLength();
+    void nomes_data();
+    void nomes();
+    void nomesReescreveODicionario();
+    void gerar();
+    void extrator_data();
+    void extrator();
+
+private:
+    QString arquivo(const QString &nome, const QString &texto);
+    QTemporaryDir m_home;
+};
+
+void TstFerramentasLista::init()
+{
+    definirPastaPrograma(m_home.path());
+}
+
+QString TstFerramentasLista::arquivo(const QString &nome, const QString &texto)
+{
+    const QString caminho = m_home.filePath(nome);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(caminho));
+    f.write(texto.toUtf8());
+    return caminho;
+}
+
+void TstFerramentasLista::comparadorIgualAoCollator()
+{
+    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const ComparadorTexto comparador;
+    // Accented Portuguese words take the table too.
+    QVERIFY(comparador.chave(QStringLiteral("Ação, João e Conceição")).tabela);
+    QString alfabeto = QStringLiteral("\t\n\x01\x1f\x7f-_.@'\"%;,!#$&()*+/:<=>?[\\]^`{|}~ ");
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        alfabeto += QChar(c);
+    alfabeto += QStringLiteral("aAbBcCeEoOzZçÇéÉãõáâêíóôúüàÁÃÔºªßǅ");
+    // Loose marks: below (dot) and above (acute, tilde), which decomposing reorders.
+    alfabeto += QChar(0x0323);
+    alfabeto += QChar(0x0301);
+    alfabeto += QChar(0x0303);
+    QRandomGenerator aleatorio(1234);
+    const auto texto = [&] {
+        QString s;
+        const int n = int(aleatorio.bounded(7));
+        for (int i = 0; i < n; ++i)
+            s += alfabeto[qsizetype(aleatorio.bounded(int(alfabeto.size())))];
+        return s;
+    };
+    for (int i = 0; i < 40000; ++i) {
+        const QString a = texto();
+        // Texts that differ only a little are the ones the accents decide.
+        QString b = i % 2 ? texto() : a;
+        if (i % 2 == 0 && !b.isEmpty())
+            b[qsizetype(aleatorio.bounded(int(b.size())))] =
+                alfabeto[qsizetype(aleatorio.bounded(int(alfabeto.size())))];
+        const int esperado = sinal(collator.compare(a, b));
+        QCOMPARE(sinal(comparador.compare(a, b)), esperado);
+        QCOMPARE(sinal(comparador.compare(comparador.chave(a), comparador.chave(b))), esperado);
+    }
+}
+
+void TstFerramentasLista::ordenarSemDuplicadosDeixaOPrimeiro()
+{
+    // Equal but for case: the first stays. A tab the collator skips makes no duplicate.
+    QCOMPARE(ordenarSemDuplicados({"b", "A", "a", "B", "a\tb", "ab", "Ab"}),
+             (QStringList{"A", "a\tb", "ab", "b"}));
+}
+
+void TstFerramentasLista::ordenar_data()
+{
+    QTest::addColumn<Linhas>("linhas");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("desc");
+    QTest::addColumn<Linhas>("esperado");
+    const Linhas mistas{{"b", "1"}, {"A", "2"}, {"a", "1"}, {"É", "x"}, {"f", "y"}, {"e", "z"}};
+    QTest::newRow("ignora caixa, empate pela linha")
+        << mistas << 0 << false
+        << Linhas{{"a", "1"}, {"A", "2"}, {"b", "1"}, {"e", "z"}, {"É", "x"}, {"f", "y"}};
+    QTest::newRow("descendente é o inverso")
+        << mistas << 0 << true
+        << Linhas{{"f", "y"}, {"É", "x"}, {"e", "z"}, {"b", "1"}, {"A", "2"}, {"a", "1"}};
+    QTest::newRow("% e quebra de linha ficam intactos")
+        << Linhas{{"100%", "b"}, {"linha\nquebrada", "a"}, {"%d %s", "c"}} << 1 << false
+        << Linhas{{"linha\nquebrada", "a"}, {"100%", "b"}, {"%d %s", "c"}};
+    QTest::newRow("coluna inexistente ordena pela linha")
+        << Linhas{{"z", "1"}, {"m", "2"}, {"a", "3"}} << 7 << false
+        << Linhas{{"a", "3"}, {"m", "2"}, {"z", "1"}};
+}
+
+void TstFerramentasLista::ordenar()
+{
+    QFETCH(Linhas, linhas);
+    QFETCH(int, col);
+    QFETCH(bool, desc);
+    QFETCH(Linhas, esperado);
+    RecordingProgress progresso;
+    ListGrid g;
+    montar(g, {"emails", "outra"}, linhas);
+    SortStringGrid(g, col, desc);
+    QCOMPARE(dados(g), esperado);
+    QCOMPARE(titulos(g), (QStringList{"emails", "outra"}));
+}
+
+void TstFerramentasLista::ordenarInformaEtapas()
+{
+    RecordingProgress progresso;
+    ListGrid g;
+    Linhas linhas;
+    for (int i = 200; i > 0; --i)
+        linhas << QStringList{QString::number(i)};
+    montar(g, {"n"}, linhas);
+    SortStringGrid(g, 0, false);
+    QCOMPARE(progresso.operacao, QStringLiteral("Ordenando coluna..."));
+    QCOMPARE(progresso.maximo, 201 * 3 / 10);
+    QCOMPARE(progresso.historico.count(QStringLiteral("1:Etapa 1/3")), 20);
+    QCOMPARE(progresso.historico.count(QStringLiteral("1:Etapa 2/3")), 20);
+    QVERIFY(progresso.historico.contains(QStringLiteral("1:Etapa 3/3 200 de 201")));
+    QCOMPARE(g.cell(1, 0), QStringLiteral("1"));
+    QCOMPARE(g.cell(200, 0), QStringLiteral("99"));
+}
+
+void TstFerramentasLista::cliqueTitulo()
+{
+    CliqueTitulo c;
+    c.soltar(1);
+    QCOMPARE(c.gDesc, false);
+    c.soltar(1);
+    QCOMPARE(c.gDesc, true);
+    c.soltar(2);
+    QCOMPARE(c.gDesc, false);
+    QCOMPARE(c.gSortedColumn, 2);
+    c.soltar(2);
+    c.soltar(2);
+    QCOMPARE(c.gDesc, false);
+}
+
+void TstFerramentasLista::repetidos_data()
+{
+    QTest::addColumn<Linhas>("linhas");
+    QTest::addColumn<Linhas>("esperado");
+    QTest::newRow("fica a linha mais longa")
+        << Linhas{{"a@x.com", "1"}, {"b@x.com", "2"}, {"a@x.com", "123"}, {"a@x.com", "12"}}
+        << Linhas{{"a@x.com", "123"}, {"b@x.com", "2"}};
+    QTest::newRow("caixa diferente fica")
+        << Linhas{{"a@x.com", ""}, {"A@x.com", ""}} << Linhas{{"a@x.com", ""}, {"A@x.com", ""}};
+    QTest::newRow("igual ao título fica")
+        << Linhas{{"emails", ""}, {"c", ""}} << Linhas{{"c", ""}, {"emails", ""}};
+    QTest::newRow("mesmo tamanho: a mais baixa na ordem")
+        << Linhas{{"a", "y"}, {"a", "x"}} << Linhas{{"a", "y"}};
+}
+
+void TstFerramentasLista::repetidos()
+{
+    QFETCH(Linhas, linhas);
+    QFETCH(Linhas, esperado);
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    ListGrid g;
+    montar(g, {"emails", "x"}, linhas);
+    QVERIFY(excluirRepetidos(g, 0));
+    QCOMPARE(dados(g), esperado);
+    QVERIFY(mensagens.registros().isEmpty());
+}
+
+void TstFerramentasLista::repetidosCancelado()
+{
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    ListGrid g;
+    Linhas linhas;
+    for (int i = 0; i < 60; ++i)
+        linhas << QStringList{QStringLiteral("v%1").arg(i / 2, 2, 10, QChar(u'0'))};
+    montar(g, {"emails"}, linhas);
+    int passos = 0;
+    progresso.aoPassar = [&] {
+        if (progresso.operacao == QLatin1String("Identificando repetidos...") &&
+            progresso.legendas[0].startsWith(QLatin1String("Processados")) && ++passos == 2)
+            progresso.gCancelou = true;
+    };
+    int removidas = 0;
+    QVERIFY(!excluirRepetidos(g, 0, &removidas));
+    QCOMPARE(mensagens.textos(MsgErro), QStringList{QStringLiteral("Operação cancelada")});
+    QVERIFY(!progresso.gCancelou);
+    QVERIFY(removidas > 0 && removidas < 30);
+    QCOMPARE(g.rowCount() - 1, 60 - removidas);
+    QCOMPARE(g.cell(1, 0), QStringLiteral("v00"));
+    QCOMPARE(g.cell(2, 0), QStringLiteral("v01"));
+    QCOMPARE(g.cell(g.rowCount() - 1, 0), QStringLiteral("v29"));
+    QCOMPARE(g.cell(g.rowCount() - 2, 0), QStringLiteral("v29"));
+}
+
+void TstFerramentasLista::linhasEmBrancoEColunasSemConteudo()
+{
+    EditorLista editor;
+    ListGrid &g = editor.gridMain;
+    montar(g, {"a", "b", "c"}, {{"1", " ", ""}, {"", "", ""}, {"3", "  ", ""}});
+    excluirLinhaSeColunaBranco(g, 0);
+    QCOMPARE(dados(g), (Linhas{{"1", " ", ""}, {"3", "  ", ""}}));
+    excluirColunasSemConteudo(editor, g);
+    QCOMPARE(titulos(g), QStringList{"a"});
+    QCOMPARE(editor.editouDaPagina(0), QStringLiteral("1"));
+    excluirLinhaSeColunaBranco(g, 0);
+    excluirColunasSemConteudo(editor, g);
+    QCOMPARE(g.colCount(), 1);
+
+    montar(g, {"a"}, {{" "}, {""}});
+    excluirLinhaSeColunaBranco(g, 0);
+    QCOMPARE(g.rowCount(), 2);
+    QVERIFY(g.rowIsBlank(1));
+}
+
+void TstFerramentasLista::deletarSelecionados()
+{
+    ListGrid g;
+    montar(g, {"a"}, coluna({"1", "2", "3", "4"}));
+    QCOMPARE(::deletarSelecionados(g, 2, 3), 1);
+    QCOMPARE(dados(g), coluna({"1", "4"}));
+    QCOMPARE(::deletarSelecionados(g, 2, 2), 1);
+    QCOMPARE(::deletarSelecionados(g, 1, 1), 1);
+    QCOMPARE(g.rowCount(), 2);
+    QVERIFY(g.rowIsBlank(1));
+    montar(g, {"a", "b"}, {{"1", "2"}, {"3", "4"}});
+    deletarConteudoSelecionado(g, 1, 1, 2, 1);
+    QCOMPARE(dados(g), (Linhas{{"1", ""}, {"3", ""}}));
+}
+
+void TstFerramentasLista::editarColuna_data()
+{
+    QTest::addColumn<int>("acao");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("busca");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("definir") << int(AcaoColuna::DefinirTexto) << " x "
+                             << "" << QStringList{" x ", " x "};
+    QTest::newRow("final") << int(AcaoColuna::AdicionarNoFinal) << "! "
+                           << "" << QStringList{"Ana Silva!", "bob!"};
+    QTest::newRow("começo") << int(AcaoColuna::AdicionarNoComeco) << " >"
+                            << "" << QStringList{">Ana Silva", ">bob"};
+    QTest::newRow("substituir ignora caixa") << int(AcaoColuna::Substituir) << "B"
+                                             << "b" << QStringList{"Ana Silva", "BoB"};
+    QTest::newRow("busca vazia não muda") << int(AcaoColuna::Substituir) << "B"
+                                          << "" << QStringList{"Ana Silva", "bob"};
+    QTest::newRow("eliminar") << int(AcaoColuna::Eliminar) << "A"
+                              << "" << QStringList{"n Silv", "bob"};
+}
+
+void TstFerramentasLista::editarColuna()
+{
+    QFETCH(int, acao);
+    QFETCH(QString, texto);
+    QFETCH(QString, busca);
+    QFETCH(QStringList, esperado);
+    RecordingProgress progresso;
+    ListGrid g;
+    montar(g, {"nome", "n"}, {{"Ana Silva", "1"}, {"bob", "2"}});
+    ::editarColuna(g, 0, AcaoColuna(acao), texto, busca);
+    QCOMPARE(dados(g), (Linhas{{esperado[0], "1"}, {esperado[1], "2"}}));
+    QCOMPARE(g.title(0), QStringLiteral("nome"));
+    QCOMPARE(progresso.operacao, QStringLiteral("Editando a coluna nome"));
+}
+
+void TstFerramentasLista::copiar()
+{
+    RecordingProgress progresso;
+    ListGrid g;
+    montar(g, {"a", "b"}, {{"1", "2"}, {"3", ""}});
+    QCOMPARE(copiarColuna(g, 1), QStringLiteral("b\r\n2"));
+    QCOMPARE(copiarTudo(g), QStringLiteral("a\tb\r\n1\t2\r\n3\t\r\n"));
+    QCOMPARE(progresso.operacao, QStringLiteral("Copiando dados..."));
+    QCOMPARE(copiarSelecionados(g, 1, 0, 2, 1), QStringLiteral("1\t2\r\n3\t"));
+}
+
+void TstFerramentasLista::localizar_data()
+{
+    QTest::addColumn<int>("atual");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("a linha seguinte") << 1 << "BETA" << 2;
+    QTest::newRow("outra coluna") << 1 << "zz" << 4;
+    QTest::newRow("da última volta à 1") << 4 << "alfa" << 1;
+    QTest::newRow("sem volta além da última") << 3 << "alfa" << 4;
+    QTest::newRow("nada") << 2 << "nada" << 3;
+    QTest::newRow("nada da última") << 4 << "nada" << 1;
+}
+
+void TstFerramentasLista::localizar()
+{
+    QFETCH(int, atual);
+    QFETCH(QString, texto);
+    QFETCH(int, esperado);
+    ListGrid g;
+    montar(g, {"a", "b"}, {{"alfa", ""}, {"beta", ""}, {"gama", ""}, {"delta", "ZZ"}});
+    QCOMPARE(localizarDados(g, texto, atual), esperado);
+}
+
+void TstFerramentasLista::colunas()
+{
+    EditorLista editor;
+    ListGrid &g = editor.gridMain;
+    montar(g, {"emails", " ", ""}, {{" a@x.com ", "", "z"}});
+    QCOMPARE(povoarComboColunas(g),
+             (QStringList{"emails (a@x.com)", "Coluna 1", "Coluna  (z)"}.replaceInStrings(
+                 QStringLiteral("Coluna  "), QStringLiteral("Coluna 2 "))));
+    QCOMPARE(exemploColuna(g, 1), QStringLiteral("Coluna 1"));
+    QCOMPARE(exemploColuna(g, 0), QStringLiteral(" a@x.com "));
+
+    QVERIFY(!inserirColuna(editor, g, 1, QString()));
+    QCOMPARE(editor.editouDaPagina(0), QString());
+    QVERIFY(inserirColuna(editor, g, 1, QStringLiteral("Nome Completo")));
+    QCOMPARE(titulos(g), (QStringList{"emails", "nome-completo", ""}));
+    QVERIFY(inserirColuna(editor, g, 0, QStringLiteral("X")));
+    QCOMPARE(titulos(g), (QStringList{"emails", "nome-completo", "", "x"}));
+    QCOMPARE(editor.editouDaPagina(0), QStringLiteral("1"));
+
+    setColunas(g, {"E Mail", "#", "", "Y"});
+    QCOMPARE(titulos(g), (QStringList{"e-mail", "nome-completo", "", "y"}));
+
+    editor.setEditou(0, false);
+    limparColuna(editor, g, 0);
+    QCOMPARE(g.cell(1, 0), QString());
+    QCOMPARE(g.title(0), QStringLiteral("e-mail"));
+    QCOMPARE(editor.editouDaPagina(0), QStringLiteral("1"));
+
+    // Two columns of one title: only the chosen one goes.
+    montar(g, {"a", "dup", "dup"}, {{"1", "2", "3"}});
+    eliminarColunas(editor, g, {2, 0});
+    QCOMPARE(dados(g), Linhas{{"2"}});
+}
+
+void TstFerramentasLista::exclusao_data()
+{
+    QTest::addColumn<QString>("nomeArquivo");
+    QTest::addColumn<QString>("conteudo");
+    QTest::addColumn<Linhas>("linhas");
+    QTest::addColumn<Linhas>("esperado");
+    const Linhas lista{{"b@x.com", "2"}, {"a@x.com", "1"}, {"c@x.com", "3"}, {"b@x.com", "2"}};
+    QTest::newRow("uma coluna, maiúsculas saem")
+        << "ex.txt"
+        << "A@X.COM\r\nz@x.com\r\n"
+        << lista << Linhas{{"b@x.com", "2"}, {"c@x.com", "3"}};
+    QTest::newRow("várias colunas, caixa conta")
+        << "ex.csv"
+        << "A@X.COM;1\nc@x.com;3\n"
+        << lista << Linhas{{"a@x.com", "1"}, {"b@x.com", "2"}};
+    QTest::newRow("entre aspas") << "ex.txt"
+                                 << "\"a@x.com\"\n\"zz\"\n"
+                                 << lista << Linhas{{"b@x.com", "2"}, {"c@x.com", "3"}};
+    QTest::newRow("linha em branco tira valor em branco")
+        << "ex.txt"
+        << "\nq@x.com\n"
+        << Linhas{{" ", "1"}, {"a@x.com", "2"}} << Linhas{{"a@x.com", "2"}};
+    QTest::newRow(".TXT é ignorado") << "EX.TXT"
+                                     << "a@x.com\n"
+                                     << lista << lista;
+}
+
+void TstFerramentasLista::exclusao()
+{
+    QFETCH(QString, nomeArquivo);
+    QFETCH(QString, conteudo);
+    QFETCH(Linhas, linhas);
+    QFETCH(Linhas, esperado);
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    EditorLista editor;
+    montar(editor.gridMain, {"emails", "n"}, linhas);
+    editor.setArquivo(0, QStringLiteral("/tmp/lista.csv"));
+    exclusaoAvancada(editor, 0, {arquivo(nomeArquivo, conteudo)});
+    QCOMPARE(dados(editor.gridMain), esperado);
+    QCOMPARE(titulos(editor.gridMain), (QStringList{"emails", "n"}));
+    if (nomeArquivo.endsWith(QLatin1String(".txt")))
+        QCOMPARE(editor.arquivoDaPagina(0), QString());
+    QVERIFY(mensagens.textos(MsgErro).isEmpty());
+}
+
+void TstFerramentasLista::exclusaoComVariasColunasAvisa()
+{
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    EditorLista editor;
+    montar(editor.gridMain, {"emails"}, coluna({"a@x.com", "b@x.com"}));
+    exclusaoAvancada(editor, 0,
+                     {arquivo(QStringLiteral("um.txt"), QStringLiteral("a@x.com\n")),
+                      arquivo(QStringLiteral("dois.csv"), QStringLiteral("b@x.com\t9\n"))});
+    QCOMPARE(dados(editor.gridMain), coluna({""}));
+    const QStringList avisos = mensagens.textos(MsgAviso);
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY(avisos[0].startsWith(QStringLiteral("O arquivo de exclusão dois.csv tem mais de uma")));
+    QVERIFY(progresso.historico.contains(QStringLiteral("1:Total de arquivos: 2 / 2 -> dois.csv")));
+}
+
+void TstFerramentasLista::seletiva_data()
+{
+    QTest::addColumn<QStringList>("emails");
+    QTest::addColumn<bool>("gratuitos");
+    QTest::addColumn<QStringList>("esperado");
+    QStringList oito;
+    for (const char *e : {"h@a.com", "contato@a.com", "b@a.com", "g@a.com", "sac.contato@a.com",
+                          "c@a.com", "f@a.com", "d@a.com"})
+        oito << QString::fromUtf8(e);
+    QTest::newRow("N = 5 com termos")
+        << (oito + QStringList{"x@b.com"}) << true
+        << QStringList{"b@a.com", "c@a.com",           "contato@a.com",
+                       "d@a.com", "sac.contato@a.com", "x@b.com"};
+    QStringList gmail;
+    for (int i = 0; i < 7; ++i)
+        gmail << QStringLiteral("p%1@Gmail.com").arg(i);
+    QTest::newRow("provedores gratuitos ficam") << gmail << true << gmail;
+    QTest::newRow("provedores contam sem a caixa") << gmail << false << gmail.mid(0, 5);
+}
+
+void TstFerramentasLista::seletiva()
+{
+    QFETCH(QStringList, emails);
+    QFETCH(bool, gratuitos);
+    QFETCH(QStringList, esperado);
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    ListGrid g;
+    Linhas linhas;
+    for (const QString &e : emails)
+        linhas << QStringList{e, QStringLiteral("z")};
+    montar(g, {"emails", "n"}, linhas);
+    ParametrosSeletiva parametros;
+    parametros.ignorarGratuitos = gratuitos;
+    parametros.termos = QStringList{QStringLiteral(" contato@ "), QString()};
+    QCOMPARE(exclusaoSeletiva(g, parametros), ResultadoSeletiva::Concluida);
+    QCOMPARE(titulos(g), (QStringList{"emails", "n", "#dominio"}));
+    QStringList ficaram;
+    for (int r = 1; r < g.rowCount(); ++r)
+        ficaram << g.cell(r, 0);
+    ficaram.sort(Qt::CaseInsensitive);
+    QCOMPARE(ficaram, esperado);
+    QCOMPARE(progresso.operacao, QStringLiteral("Ordenando coluna..."));
+}
+
+void TstFerramentasLista::seletivaRecusaOutraColuna()
+{
+    ScriptedMessages mensagens;
+    ListGrid g;
+    montar(g, {"e-mails"}, coluna({"a@x.com"}));
+    QCOMPARE(exclusaoSeletiva(g, {}), ResultadoSeletiva::ColunaInvalida);
+    QCOMPARE(mensagens.textos(MsgErro),
+             QStringList{
+                 QStringLiteral("A primeira coluna necessariamente precisa se chamar \"emails\"")});
+    QCOMPARE(g.colCount(), 1);
+}
+
+void TstFerramentasLista::seletivaCancelada()
+{
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    ListGrid g;
+    QStringList emails;
+    for (int i = 0; i < 40; ++i)
+        emails << QStringLiteral("p%1@a.com").arg(i);
+    montar(g, {"email"}, coluna(emails));
+    int passos = 0;
+    progresso.aoPassar = [&] {
+        if (progresso.operacao == QLatin1String("Analisando dados...") && ++passos == 2)
+            progresso.gCancelou = true;
+    };
+    QCOMPARE(exclusaoSeletiva(g, {}), ResultadoSeletiva::Cancelada);
+    QCOMPARE(mensagens.textos(MsgInformacao), QStringList{QStringLiteral("Operação cancelada")});
+    QCOMPARE(g.rowCount(), 41);
+    QCOMPARE(g.title(1), QStringLiteral("#dominio"));
+}
+
+void TstFerramentasLista::sortByLength_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("longas primeiro, iguais ao contrário")
+        << "\n Ana\nbeatriz\nbia\n\nAlice\nana \n"
+        << QStringList{"beatriz", "Alice", "bia", "ana", "Ana", ""};
+    QTest::newRow("vazio") << "  \n " << QStringList{};
+}
+
+void TstFerramentasLista::sortByLength()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, esperado);
+    QCOMPARE(::sortByLength(texto), esperado);
+}
+
+void TstFerramentasLista::nomes_data()
+{
+    QTest::addColumn<QString>("dicionario");
+    QTest::addColumn<bool>("amigavel");
+    QTest::addColumn<QStringList>("emails");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("a mais longa vence")
+        << "Ana\nMariana\nJoão\n"
+        << false
+        << QStringList{"mariana.x@a.com", "ana@a.com", "JOAO@a.com", "z@a.com", "semarroba"}
+        << QStringList{"Mariana", "Ana", "João", "", ""};
+    QTest::newRow("acentos dobrados e sobrenomes")
+        << "Cecília\nAndré\n"
+        << false
+        << QStringList{"cecilia@a.com", "andre.souza@a.com", "xsilva@a.com", "goncalves@a.com",
+                       "araujo@a.com"}
+        << QStringList{"Cecília", "André", "Silva", "Gonçalves", ""};
+    QTest::newRow("amigável") << "" << true << QStringList{"Xyz@a.com", "semarroba"}
+                              << QStringList{"@Xyz", "@"};
+}
+
+void TstFerramentasLista::nomes()
+{
+    QFETCH(QString, dicionario);
+    QFETCH(bool, amigavel);
+    QFETCH(QStringList, emails);
+    QFETCH(QStringList, esperado);
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    const QString caminho = arquivo(QStringLiteral("nomes.txt"), dicionario);
+    ListGrid g;
+    montar(g, {"emails"}, coluna(emails));
+    identificarNomes(g, 0, amigavel, caminho);
+    QCOMPARE(g.title(1), QStringLiteral("#nome"));
+    QStringList nomes;
+    for (int r = 1; r < g.rowCount(); ++r)
+        nomes << g.cell(r, 1);
+    QCOMPARE(nomes, esperado);
+    QCOMPARE(progresso.operacao, QStringLiteral("Identificando os nomes dos contatos..."));
+
+    // A second run leaves the names found.
+    g.setCell(1, 0, QStringLiteral("silva@a.com"));
+    identificarNomes(g, 0, true, caminho);
+    QCOMPARE(g.cell(1, 1), esperado[0].isEmpty() ? QStringLiteral("@silva") : esperado[0]);
+}
+
+void TstFerramentasLista::nomesReescreveODicionario()
+{
+    RecordingProgress progresso;
+    const QString caminho = arquivo(QStringLiteral("dic.txt"), QStringLiteral("Bia\nBeatriz\n"));
+    ListGrid g;
+    montar(g, {"emails"}, coluna({"x@a.com"}));
+    identificarNomes(g, 0, false, caminho);
+    QCOMPARE(lerArquivoTexto(caminho).linhas, (QStringList{"Beatriz", "Bia"}));
+
+    const QString novo = m_home.filePath(QStringLiteral("faltando.txt"));
+    identificarNomes(g, 0, false, novo);
+    QVERIFY(QFile::exists(novo));
+    QCOMPARE(lerArquivoTexto(novo).linhas, QStringList{});
+
+    // A dictionary that cannot be written stops before any row is touched.
+    ListGrid h;
+    montar(h, {"emails"}, coluna({"silva@a.com"}));
+    QVERIFY_THROWS_EXCEPTION(ErroTarvimel,
+                             identificarNomes(h, 0, false, m_home.filePath("sem-pasta/d.txt")));
+    QCOMPARE(h.colCount(), 1);
+}
+
+void TstFerramentasLista::gerar()
+{
+    RecordingProgress progresso;
+    ListGrid g;
+    montar(g, {"nome", "emails"},
+           {{"a", "x@Empresa.com.br"}, {"b", " y@empresa.COM.br "}, {"c", "z@outra"}});
+    const int n = gerarEmailPadrao(g, 1, {"contato", "", " sac "}, true);
+    QCOMPARE(n, 8);
+    QStringList gerados;
+    for (int r = 4; r < g.rowCount(); ++r) {
+        QCOMPARE(g.cell(r, 0), QString());
+        gerados << g.cell(r, 1);
+    }
+    QCOMPARE(gerados,
+             (QStringList{"Empresa@Empresa.com.br", "contato@Empresa.com.br", "@Empresa.com.br",
+                          "sac@Empresa.com.br", "@outra", "contato@outra", "@outra", "sac@outra"}));
+    QCOMPARE(progresso.operacao, QStringLiteral("Gerando e-mails..."));
+}
+
+void TstFerramentasLista::extrator_data()
+{
+    QTest::addColumn<bool>("bruto");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<Linhas>("esperado");
+    QTest::newRow("livro de endereços")
+        << false << QStringList{"nome", "e-mails"}
+        << Linhas{{"Ana Lima", "ana@x.com"}, {"Bruno", "b@y.com"}, {"", "c@z.com"}};
+    QTest::newRow("bruto") << true << QStringList{"e-mails"}
+                           << coluna({"ana@x.com", "b@y.com", "c@z.com"});
+}
+
+void TstFerramentasLista::extrator()
+{
+    QFETCH(bool, bruto);
+    QFETCH(QStringList, titulos);
+    QFETCH(Linhas, esperado);
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    EditorLista editor;
+    montar(editor.gridMain, {"velha", "coluna"}, {{"1", "2"}});
+    rodarExtrator(editor, QStringLiteral("Ana Lima <ana@x.com>, Bruno <b@y.com>, c@z.com"), bruto);
+    QCOMPARE(::titulos(editor.gridMain), titulos);
+    QCOMPARE(dados(editor.gridMain), esperado);
+}
+
+QTEST_GUILESS_MAIN(TstFerramentasLista)
+#include "tst_ferramentaslista.moc"

@@ -1,0 +1,343 @@
+#include "RecordingProgress.h"
+#include "ScriptedMessages.h"
+#include "listeditor/TfrmLista.h"
+#include "shell/Ambiente.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QPoint centroDoTitulo(QHeaderView *h, int coluna)
+{
+    return {h->sectionViewportPosition(coluna) + h->sectionSize(coluna) / 2, h->height() / 2};
+}
+
+QStringList colunaDe(const ListGrid &g, int c)
+{
+    QStringList r;
+    for (int i = 1; i < g.rowCount(); ++i)
+        r << g.cell(i, c);
+    return r;
+}
+
+} // namespace
+
+class TstFerramentasListaJanela : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuDeTituloSoNaLinhaDeTitulos();
+    void tituloEmBrancoPedeNome();
+    void cliqueNoTituloOrdena();
+    void exclusaoRapidaExcluiNoClique();
+    void paginaExcluirColunasExcluiSoAMarcada();
+    void irParaLinha_data();
+    void irParaLinha();
+    void repetidosCanceladoInformaErro();
+    void teclasDeExclusao();
+    void soltarOMouseMantemASelecao();
+    void localizar();
+
+private:
+    ListGrid &main() { return m_frm->editor().gridMain; }
+    void preencher(const QStringList &titulos, const QList<QStringList> &linhas);
+    QAction *acao(QMenu *menu, const QString &nome);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<ScriptedMessages> m_msgs;
+    std::unique_ptr<RecordingProgress> m_progresso;
+    std::unique_ptr<TfrmLista> m_frm;
+};
+
+void TstFerramentasListaJanela::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    definirPastaPrograma(m_home.path());
+}
+
+void TstFerramentasListaJanela::init()
+{
+    m_msgs = std::make_unique<ScriptedMessages>();
+    m_progresso = std::make_unique<RecordingProgress>();
+    m_frm = std::make_unique<TfrmLista>();
+    m_frm->resize(1000, 600);
+    m_frm->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_frm.get()));
+}
+
+void TstFerramentasListaJanela::cleanup()
+{
+    m_frm.reset();
+    m_progresso.reset();
+    m_msgs.reset();
+}
+
+void TstFerramentasListaJanela::preencher(const QStringList &titulos,
+                                          const QList<QStringList> &linhas)
+{
+    ListGrid &g = main();
+    ListGrid::BatchUpdate lote(g);
+    g.clear();
+    g.setColCount(int(titulos.size()));
+    g.setRow(0, titulos);
+    g.setRowCount(int(linhas.size()) + 1);
+    for (int i = 0; i < linhas.size(); ++i)
+        g.setRow(i + 1, linhas[i]);
+}
+
+QAction *TstFerramentasListaJanela::acao(QMenu *menu, const QString &nome)
+{
+    auto *a = menu->findChild<QAction *>(nome);
+    if (!a)
+        qFatal("no action %s", qPrintable(nome));
+    return a;
+}
+
+void TstFerramentasListaJanela::menuDeTituloSoNaLinhaDeTitulos()
+{
+    preencher({QStringLiteral("emails"), QStringLiteral("nome")},
+              {{QStringLiteral("a@x.com"), QStringLiteral("Ana")}});
+    QTableView *v = m_frm->gridMain;
+    // A right click on a data cell opens the grid's menu, never the title menu.
+    emit v->customContextMenuRequested(v->visualRect(v->model()->index(0, 1)).center());
+    QTRY_VERIFY(m_frm->pmGrid->isVisible());
+    QVERIFY(!m_frm->pmTitulo->isVisible());
+    m_frm->pmGrid->hide();
+
+    QHeaderView *h = v->horizontalHeader();
+    emit h->customContextMenuRequested(centroDoTitulo(h, 1));
+    QTRY_VERIFY(m_frm->pmTitulo->isVisible());
+    QCOMPARE(m_frm->gClique.gSortedColumn, 1);
+    // Its commands act on that column.
+    QApplication::clipboard()->clear();
+    acao(m_frm->pmTitulo, QStringLiteral("miCopiarColuna"))->trigger();
+    m_frm->pmTitulo->hide();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("nome\r\nAna"));
+}
+
+void TstFerramentasListaJanela::tituloEmBrancoPedeNome()
+{
+    preencher({QStringLiteral("emails"), QStringLiteral(" ")},
+              {{QStringLiteral("a@x.com"), QStringLiteral("Ana")}});
+    QHeaderView *h = m_frm->gridMain->horizontalHeader();
+    m_msgs->responderValor(QStringLiteral("Nome Completo"));
+    emit h->customContextMenuRequested(centroDoTitulo(h, 1));
+    QTest::qWait(50);
+    QVERIFY(!m_frm->pmTitulo->isVisible());
+    QCOMPARE(m_msgs->registros().size(), 1);
+    QCOMPARE(m_msgs->registros().first().texto, QStringLiteral("Defina o nome desta coluna"));
+    QCOMPARE(main().title(1), QStringLiteral("nome-completo"));
+}
+
+void TstFerramentasListaJanela::cliqueNoTituloOrdena()
+{
+    preencher({QStringLiteral("emails")},
+              {{QStringLiteral("b")}, {QStringLiteral("C")}, {QStringLiteral("a")}});
+    QTableView *v = m_frm->gridMain;
+    QHeaderView *h = v->horizontalHeader();
+    const QStringList crescente{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("C")};
+    const QStringList decrescente{QStringLiteral("C"), QStringLiteral("b"), QStringLiteral("a")};
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 0));
+    QCOMPARE(colunaDe(main(), 0), crescente);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 0));
+    QCOMPARE(colunaDe(main(), 0), decrescente);
+    QCOMPARE(m_progresso->operacao, QStringLiteral("Ordenando coluna..."));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 0));
+    QCOMPARE(colunaDe(main(), 0), crescente);
+    // A click on a data cell of the same column in between: the next title click ascends again
+    // instead of reversing.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                      v->visualRect(v->model()->index(1, 0)).center());
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 0));
+    QCOMPARE(colunaDe(main(), 0), crescente);
+    QVERIFY(v->isVisible());
+}
+
+void TstFerramentasListaJanela::exclusaoRapidaExcluiNoClique()
+{
+    preencher({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+              {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
+    m_frm->editor().setEditou(0, false);
+    acao(m_frm->pmTitulo, QStringLiteral("miExclusaoRapida"))->trigger();
+    QCOMPARE(m_msgs->textos(MsgInformacao).size(), 1);
+    QVERIFY(m_msgs->textos(MsgInformacao)
+                .first()
+                .startsWith(
+                    QStringLiteral("Você ativou essa função. Com um clique no nome da coluna")));
+    QHeaderView *h = m_frm->gridMain->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 1));
+    QCOMPARE(main().row(0), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    QCOMPARE(main().cell(1, 1), QStringLiteral("3"));
+    QCOMPARE(m_frm->editor().editouDaPagina(0), QStringLiteral("1"));
+    QVERIFY(m_msgs->textos(MsgPergunta).isEmpty());
+
+    acao(m_frm->pmTitulo, QStringLiteral("miExclusaoRapida"))->trigger();
+    QCOMPARE(m_msgs->textos(MsgInformacao).last(),
+             QStringLiteral("Você desativou o modo de exclusão de colunas com um clique"));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 1));
+    QCOMPARE(main().colCount(), 2);
+}
+
+void TstFerramentasListaJanela::paginaExcluirColunasExcluiSoAMarcada()
+{
+    preencher({QStringLiteral("dup"), QStringLiteral("dup"), QString()},
+              {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
+    acao(m_frm->pmColunas, QStringLiteral("miExcluirColunas"))->trigger();
+    QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsEliminarColuna);
+    QListWidget *lst = m_frm->lstEliminarColunas;
+    QCOMPARE(lst->count(), 3);
+    QCOMPARE(lst->item(2)->text(), QStringLiteral("Coluna 2 (3)"));
+    lst->item(1)->setCheckState(Qt::Checked);
+    lst->item(2)->setCheckState(Qt::Checked);
+    m_frm->tsEliminarColuna->findChild<QPushButton *>(QStringLiteral("btnAplicarEliminar"))
+        ->click();
+    QCOMPARE(main().colCount(), 1);
+    QCOMPARE(main().cell(1, 0), QStringLiteral("1"));
+    QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsDados);
+}
+
+void TstFerramentasListaJanela::irParaLinha_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<int>("linha");
+    QTest::newRow("número") << QStringLiteral("3") << 3;
+    QTest::newRow("texto") << QStringLiteral("abc") << 1;
+    QTest::newRow("zero") << QStringLiteral("0") << 1;
+    QTest::newRow("além do fim") << QStringLiteral("5") << 1;
+    QTest::newRow("cancelado") << QString() << 1;
+}
+
+void TstFerramentasListaJanela::irParaLinha()
+{
+    QFETCH(QString, resposta);
+    QFETCH(int, linha);
+    preencher({QStringLiteral("a")}, {{QStringLiteral("1")},
+                                      {QStringLiteral("2")},
+                                      {QStringLiteral("3")},
+                                      {QStringLiteral("4")}});
+    m_frm->gridMain->setCurrentIndex(m_frm->gridMain->model()->index(0, 0));
+    m_msgs->responderValor(resposta);
+    acao(m_frm->pmEditar, QStringLiteral("miIrParaLinha"))->trigger();
+    QCOMPARE(m_msgs->registros().first().texto,
+             QStringLiteral("Informe o número da linha para onde quer ir:"));
+    QCOMPARE(m_frm->gridMain->currentIndex().row() + 1, linha);
+    QVERIFY(m_msgs->textos(MsgErro).isEmpty());
+}
+
+void TstFerramentasListaJanela::repetidosCanceladoInformaErro()
+{
+    QList<QStringList> linhas;
+    for (int i = 0; i < 60; ++i)
+        linhas << QStringList{QStringLiteral("v%1").arg(i / 2, 2, 10, QChar(u'0')),
+                              QString::number(i)};
+    preencher({QStringLiteral("emails"), QStringLiteral("n")}, linhas);
+    acao(m_frm->pmUtilitarios, QStringLiteral("miEliminarRepetidos"))->trigger();
+    QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsRepetidos);
+    auto *aplicar =
+        m_frm->tsRepetidos->findChild<QPushButton *>(QStringLiteral("btnAplicarRepetidos"));
+
+    // No column: refused.
+    m_frm->cmbColunaRepetidos->setCurrentIndex(-1);
+    aplicar->click();
+    QCOMPARE(
+        m_msgs->textos(MsgErro),
+        QStringList{QStringLiteral("É preciso selecionar uma coluna para realizar essa operação")});
+    m_msgs->limpar();
+
+    m_frm->cmbColunaRepetidos->setCurrentIndex(0);
+    m_progresso->aoPassar = [this] {
+        if (m_progresso->operacao == QLatin1String("Identificando repetidos...") &&
+            m_progresso->legendas[0] == QLatin1String("Processados: 20"))
+            m_progresso->gCancelou = true;
+    };
+    aplicar->click();
+    QCOMPARE(m_msgs->textos(MsgErro), QStringList{QStringLiteral("Operação cancelada")});
+    QVERIFY(m_msgs->textos(MsgInformacao).isEmpty());
+    // Partly cleaned and still sorted by the column: no second sort after a cancel.
+    QVERIFY(main().rowCount() - 1 > 30 && main().rowCount() - 1 < 60);
+    QStringList valores = colunaDe(main(), 0);
+    QStringList ordenados = valores;
+    ordenados.sort();
+    QCOMPARE(valores, ordenados);
+    QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsDados);
+    QVERIFY(m_frm->gridMain->isVisible());
+    QVERIFY(m_frm->isEnabled());
+}
+
+void TstFerramentasListaJanela::teclasDeExclusao()
+{
+    preencher({QStringLiteral("a"), QStringLiteral("b")},
+              {{QStringLiteral("1"), QStringLiteral("x")},
+               {QStringLiteral("2"), QStringLiteral("y")},
+               {QStringLiteral("3"), QStringLiteral("z")}});
+    QTableView *v = m_frm->gridMain;
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(1, 1));
+    QTest::keyClick(v, Qt::Key_Delete);
+    QCOMPARE(main().cell(2, 1), QString());
+    QCOMPARE(main().cell(2, 0), QStringLiteral("2"));
+    v->selectionModel()->select(QItemSelection(v->model()->index(0, 0), v->model()->index(1, 0)),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(v, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(colunaDe(main(), 0), QStringList{QStringLiteral("3")});
+    // The last data row is emptied instead of deleted.
+    QTest::keyClick(v, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(main().rowCount(), 2);
+    QVERIFY(main().rowIsBlank(1));
+}
+
+void TstFerramentasListaJanela::soltarOMouseMantemASelecao()
+{
+    preencher(
+        {QStringLiteral("a"), QStringLiteral("b")},
+        {{QStringLiteral("1"), QStringLiteral("x")}, {QStringLiteral("2"), QStringLiteral("y")}});
+    QTableView *v = m_frm->gridMain;
+    const QItemSelection faixa(v->model()->index(0, 0), v->model()->index(1, 1));
+    v->selectionModel()->select(faixa, QItemSelectionModel::ClearAndSelect);
+    // The release that ends a drag over the cells.
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {},
+                        v->visualRect(v->model()->index(1, 1)).center());
+    QCOMPARE(v->selectionModel()->selectedIndexes().size(), 4);
+    QCOMPARE(m_frm->gClique.gSortedColumn, 1);
+    m_frm->copiarSelecionados();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\tx\r\n2\ty"));
+}
+
+void TstFerramentasListaJanela::localizar()
+{
+    preencher({QStringLiteral("a")},
+              {{QStringLiteral("alfa")}, {QStringLiteral("beta")}, {QStringLiteral("Gama")}});
+    QTableView *v = m_frm->gridMain;
+    v->setCurrentIndex(v->model()->index(0, 0));
+    acao(m_frm->pmEditar, QStringLiteral("miLocalizar"))->trigger();
+    QVERIFY(m_frm->edtLocalizar->hasFocus());
+    QTest::keyClicks(m_frm->edtLocalizar, QStringLiteral("GAM"));
+    QTest::keyClick(m_frm->edtLocalizar, Qt::Key_Return);
+    QCOMPARE(v->currentIndex().row(), 2);
+    // The match is painted pale green.
+    const QImage imagem = v->viewport()->grab().toImage();
+    const QRect celula = v->visualRect(v->model()->index(2, 0));
+    bool verde = false;
+    for (int x = celula.left(); x <= celula.right() && !verde; ++x)
+        verde = imagem.pixelColor(x, celula.center().y()) == QColor(0xC0, 0xDC, 0xC0);
+    QVERIFY(verde);
+}
+
+QTEST_MAIN(TstFerramentasListaJanela)
+#include "tst_ferramentasjanela.moc"
