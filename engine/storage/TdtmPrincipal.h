@@ -1,8 +1,10 @@
 #pragma once
 
+#include "mail/CLContas.h"
 #include "shell/ArquivoTexto.h"
 #include "validation/FilterChain.h"
 
+#include <QElapsedTimer>
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -11,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <QElapsedTimer>
 #include <unordered_map>
 
 struct sqlite3;
@@ -74,6 +75,21 @@ public:
     void apagarTabela(const QString &tabela);
     qint64 getNextId(const QString &tabela, const QString &campo);
 
+    // Mail accounts (tbContas). The accounts window works on the selected account of the
+    // account list: the one chosen with selecionarConta, or else the first in order of address.
+    std::optional<CLContas> lerConta(const QString &email);
+    // A new active account; the description is not written.
+    void inserirConta(qint64 idConta, const CLContas &conta);
+    // Writes the address, the password and the settings (not the description).
+    void atualizarConta(qint64 idConta, const CLContas &conta);
+    void selecionarConta(qint64 idConta);
+    // None when there are no accounts.
+    std::optional<qint64> contaSelecionada();
+    void definirContaAtiva(qint64 idConta, bool ativa);
+    void excluirConta(qint64 idConta);
+    // Addresses of the active accounts, in order of address.
+    QStringList contasAtivas();
+
     ResultadoConsulta consultarContas();
     ResultadoConsulta consultarEmailsInvalidosProprios();
     static const QList<CampoExibicao> &camposEmailsInvalidosProprios();
@@ -103,7 +119,6 @@ public:
     // HTTP GET; the body as text. Throws ErroTarvimel naming the URL.
     static QString navegarHTTP(const QString &url);
 
-
 private:
     class Comando;
     struct FecharBanco {
@@ -115,6 +130,7 @@ private:
     using Preparado = std::unique_ptr<sqlite3_stmt, Finalizar>;
 
     void conectar();
+    void ligarConta(Comando &c, const CLContas &conta);
     void criarEsquema();
     // The cached statement for this SQL, reset and without bindings.
     Comando comando(const QString &sql);
@@ -130,6 +146,7 @@ private:
     // Declared after the connection so the statements are finalised first.
     std::unordered_map<QString, Preparado> m_cache;
     bool m_compartilha = false;
+    std::optional<qint64> m_contaSelecionada;
 
     // Hashes of every address of the negative base, loaded at the first look-up: most
     // addresses of a list are not there, and they are answered without reading the (encrypted)
