@@ -37,15 +37,15 @@ QString dataDaMensagem(const MensagemLida &m)
 
 } // namespace
 
-VarreduraRetornos::VarreduraRetornos(TdtmPrincipal &dtm, PainelVarredura &painel,
-                                     ServicoSync *sync, QStringList &gEmailsInvalidos)
+VarreduraRetornos::VarreduraRetornos(TdtmPrincipal &dtm, PainelVarredura &painel, ServicoSync *sync,
+                                     QStringList &gEmailsInvalidos)
     : m_dtm(dtm), m_painel(painel), m_sync(sync), m_fila(gEmailsInvalidos)
 {
 }
 
 ListaMensagens VarreduraRetornos::getMessages(NegConta &neg, ClienteImap &imap,
-                                              const CLContas &conta, const QString &pasta,
-                                              int de, int ate)
+                                              const CLContas &conta, const QString &pasta, int de,
+                                              int ate)
 {
     m_dtm.gPodeSincronizar = m_sync && m_sync->podeSincronizar();
 
@@ -138,12 +138,12 @@ bool VarreduraRetornos::tratarMensagem(NegConta &neg, ClienteImap &imap, const C
         const QDate limite = hoje().addDays(-m_dias);
         if (!m.data.isValid() || m.data < QDateTime(limite, QTime(0, 0))) {
             const QLocale local(QLocale::Portuguese, QLocale::Brazil);
-            m_painel.log(QStringLiteral("Data limite da mensagem: ")
-                             + local.toString(limite, QLocale::ShortFormat) + QStringLiteral(" - [")
-                             + (m.data.isValid() ? local.toString(m.data, QLocale::ShortFormat)
-                                                 : QString())
-                             + QStringLiteral("] -> ") + m.assunto,
-                         CorLog::Marrom);
+            m_painel.log(
+                QStringLiteral("Data limite da mensagem: ") +
+                    local.toString(limite, QLocale::ShortFormat) + QStringLiteral(" - [") +
+                    (m.data.isValid() ? local.toString(m.data, QLocale::ShortFormat) : QString()) +
+                    QStringLiteral("] -> ") + m.assunto,
+                CorLog::Marrom);
             return false;
         }
     }
@@ -174,33 +174,32 @@ bool VarreduraRetornos::tratarMensagem(NegConta &neg, ClienteImap &imap, const C
     const QString assunto = inicioAssunto(m.assunto);
     if (c.ehRetorno() && !c.endereco.isEmpty()) {
         if (armazenarRetorno(m_dtm, c, conta.email, uid) == 1) {
-            m_painel.log(QStringLiteral("ADICIONADO: ") + c.endereco + QStringLiteral(" - ")
-                             + c.remetenteRetorno + QStringLiteral(" - ") + c.frase,
+            m_painel.log(QStringLiteral("ADICIONADO: ") + c.endereco + QStringLiteral(" - ") +
+                             c.remetenteRetorno + QStringLiteral(" - ") + c.frase,
                          CorLog::Verde);
             if (c.tipo == ClassificacaoRetorno::kPermanente)
                 m_fila.append(c.endereco);
             if (m_sync)
-                m_sync->passoUploadEmails(m_fila,
-                                          [this](bool v) { m_painel.mostrarLbSync(v); });
+                m_sync->passoUploadEmails(m_fila, [this](bool v) { m_painel.mostrarLbSync(v); });
         } else {
-            m_painel.log(QStringLiteral("IGNORADO: ") + c.endereco + QStringLiteral(" - ")
-                             + c.remetenteRetorno + QStringLiteral(" - já existia no banco."),
+            m_painel.log(QStringLiteral("IGNORADO: ") + c.endereco + QStringLiteral(" - ") +
+                             c.remetenteRetorno + QStringLiteral(" - já existia no banco."),
                          CorLog::Laranja);
         }
         m_painel.baseNegativaAtualizada();
     }
     if (!c.ehRetorno())
-        m_painel.log(QStringLiteral("IGNORADO: (") + m.remetente
-                         + QStringLiteral(") não é um retorno de erro -> ") + assunto,
+        m_painel.log(QStringLiteral("IGNORADO: (") + m.remetente +
+                         QStringLiteral(") não é um retorno de erro -> ") + assunto,
                      CorLog::Marrom);
     else if (c.endereco.isEmpty() && c.textoMinusculo.isEmpty())
-        m_painel.log(QStringLiteral("IGNORADO: () e-mail não identificado no retorno -> ")
-                         + assunto,
+        m_painel.log(QStringLiteral("IGNORADO: () e-mail não identificado no retorno -> ") +
+                         assunto,
                      CorLog::Marrom);
 
     if (c.ehRetorno()) {
-        if (m_dtm.valorConfig(QStringLiteral("check_delete")) == QLatin1String("-1")
-            && c.retornoTratado())
+        if (m_dtm.valorConfig(QStringLiteral("check_delete")) == QLatin1String("-1") &&
+            c.retornoTratado())
             excluir(imap, uid, QStringLiteral("Excluída: ") + assunto);
         return true;
     }
@@ -208,10 +207,10 @@ bool VarreduraRetornos::tratarMensagem(NegConta &neg, ClienteImap &imap, const C
         regraExclusao(m.assunto, c.textoMinusculo, m_dtm.gConfigSubject, m_dtm.gConfigBody);
     if (!r.regra.isEmpty())
         excluir(imap, uid,
-                QStringLiteral("Excluída (contém \"") + r.regra
-                    + (r.noAssunto ? QStringLiteral("\" no assunto): ")
-                                   : QStringLiteral("\" no corpo): "))
-                    + assunto);
+                QStringLiteral("Excluída (contém \"") + r.regra +
+                    (r.noAssunto ? QStringLiteral("\" no assunto): ")
+                                 : QStringLiteral("\" no corpo): ")) +
+                    assunto);
     return true;
 }
 

@@ -29,10 +29,10 @@ public:
 
 // The options of the messages window that a scan reads, as the window holds them.
 struct OpcoesVarredura {
-    bool forcarCompleta = false; // ignore the UID mark
+    bool forcarCompleta = false;                    // ignore the UID mark
     QString maximoPorConta = QStringLiteral("500"); // "0" or no number: no limit
-    QString diasLimite;          // the chosen item, "5 dias"; not a number: no limit
-    bool apagarAoFinal = false;  // expunge the folder at the end
+    QString diasLimite;         // the chosen item, "5 dias"; not a number: no limit
+    bool apagarAoFinal = false; // expunge the folder at the end
 };
 
 // The scan of one folder of one account, newest message first: unsubscribe requests and
@@ -53,7 +53,10 @@ public:
     ListaMensagens getMessages(NegConta &neg, ClienteImap &imap, const CLContas &conta,
                                const QString &pasta, int de, int ate);
 
-    static QString chaveMarcaUid(const QString &email) { return QStringLiteral("max_uid_") + email; }
+    static QString chaveMarcaUid(const QString &email)
+    {
+        return QStringLiteral("max_uid_") + email;
+    }
 
 private:
     // Reads and handles message `n`; false when the scan stops here.
