@@ -10,6 +10,7 @@
 #include "shell/TfrmPrincipal.h"
 #include "shell/TfrmProgress.h"
 #include "shell/TfrmSplash.h"
+#include "mail/TfrmMensagens.h"
 #include "storage/ArquivosPadrao.h"
 #include "storage/TdtmPrincipal.h"
 
@@ -51,18 +52,23 @@ int main(int argc, char *argv[])
         return 1;
     }
     TfrmSplash frmSplash;
-    TfrmMain frmMain(*dtmPrincipal, &frmSplash, [](TfrmMain *launcher) -> QWidget * {
-        return new TfrmPrincipal(launcher->dtm(), launcher->sync(), launcher->http(), launcher);
+    std::unique_ptr<TfrmMensagens> frmMensagens;
+    TfrmMain frmMain(*dtmPrincipal, &frmSplash, [&frmMensagens](TfrmMain *launcher) -> QWidget * {
+        auto *p = new TfrmPrincipal(launcher->dtm(), launcher->sync(), launcher->http(), launcher);
+        p->setAbrirMensagens([&frmMensagens] { frmMensagens->abrir(); });
+        return p;
     });
     frmSplash.show();
     TfrmProgress frmProgress;
     instalarProgresso(&frmProgress);
     TfrmInput frmInput;
+    frmMensagens = std::make_unique<TfrmMensagens>(frmMain.dtm(), frmMain.sync());
 
     frmMain.show();
     if (!demo.isEmpty() && !demonstrar(frmMain, demo))
         std::fprintf(stderr, "tarvimel: TARVIMEL_DEMO desconhecida: %s\n", qPrintable(demo));
     const int r = app.exec();
+    frmMensagens.reset(); // before the launcher whose collaboration client it uses
     instalarProgresso(nullptr);
     return r;
 }
