@@ -62,8 +62,9 @@ struct ConfiguracaoImap {
 };
 
 // Our IMAP client over libcurl: one session, one connection, reused by every command until
-// desconectar(). Certificates are checked against the system store plus the CA file of the
-// installation settings; "[imap] connect_to" (host:port:host:port, comma separated) redirects
+// desconectar() (after a failed command libcurl drops the connection, and the next command
+// opens and logs in another). Certificates are checked against the system store plus the CA file of
+// the installation settings; "[imap] connect_to" (host:port:host:port, comma separated) redirects
 // connections without touching the names the certificates are checked against.
 // Commands throw ErroImap.
 class ClienteImap {
@@ -88,7 +89,7 @@ public:
     bool conectado() const { return m_conectado; }
     // Logs out and closes the connection; never throws.
     void desconectar();
-    // How many connections the session opened so far (a session that keeps its connection
+    // How many connections the client opened so far (a session that keeps its connection
     // opens one).
     int conexoesAbertas() const { return m_conexoes; }
 
@@ -97,8 +98,8 @@ public:
     int selecionar(const QString &pasta);
     const QString &pastaSelecionada() const { return m_pasta; }
 
-    // The UID of message number `seq` (1 = oldest) of the selected folder; 0 when the folder
-    // has no such message.
+    // The UID of message number `seq` (1 = oldest) of the selected folder; 0 when the answer
+    // names none. A number beyond the folder is refused by the server (ErroImap).
     qint64 uidDaMensagem(int seq);
     // UID SEARCH of the selected folder (criteria in IMAP syntax, e.g. "ALL" or
     // "SINCE 1-Jan-2026"), newest first.
@@ -113,6 +114,10 @@ public:
 
 private:
     class Sessao;
+    Sessao &sessao();
+    void entrar(Sessao &sessao);
+    QByteArray comandoNaPasta(const QString &acao, const QByteArray &comando);
+
     ConfiguracaoImap m_config;
     FuncaoLog m_log;
     std::unique_ptr<Sessao> m_sessao;

@@ -145,25 +145,29 @@ QString NegConta::ImapConnect(ClienteImap &imap, const CLContas &conta, bool sil
         imap.conectar();
         return {};
     } catch (const std::exception &e) {
-        const QString mensagem = textoDoErro(e);
-        if (silent)
-            return QStringLiteral("Erro: ") + mensagem;
-        if (mensagem.contains(QStringLiteral("AUTHENTICATIONFAIL")) ||
-            mensagem.contains(QStringLiteral("failed"))) {
-            if (conta.ImapNomeUsuario.toLower().contains(QStringLiteral("yahoo"))) {
-                const QString pagina = paginaYahoo();
-                abrirNoDesktop(pagina);
-                return conselhoProvedor(QStringLiteral("Yahoo"), pagina);
-            }
-            return QStringLiteral("Erro: Verifique se digitou o e-mail e a senha corretamente.");
-        }
-        if (mensagem.contains(QStringLiteral("ALERT"))) {
-            const QString pagina = paginaGmail();
-            abrirNoDesktop(pagina);
-            return conselhoProvedor(QStringLiteral("Gmail"), pagina);
-        }
-        return QStringLiteral("Erro: ") + mensagem;
+        return mensagemDeLogin(textoDoErro(e), conta, silent);
     }
+}
+
+QString NegConta::mensagemDeLogin(const QString &mensagem, const CLContas &conta, bool silent)
+{
+    if (silent)
+        return QStringLiteral("Erro: ") + mensagem;
+    if (mensagem.contains(QStringLiteral("AUTHENTICATIONFAIL")) ||
+        mensagem.contains(QStringLiteral("failed"))) {
+        if (conta.ImapNomeUsuario.toLower().contains(QStringLiteral("yahoo"))) {
+            const QString pagina = paginaYahoo();
+            abrirNoDesktop(pagina);
+            return conselhoProvedor(QStringLiteral("Yahoo"), pagina);
+        }
+        return QStringLiteral("Erro: Verifique se digitou o e-mail e a senha corretamente.");
+    }
+    if (mensagem.contains(QStringLiteral("ALERT"))) {
+        const QString pagina = paginaGmail();
+        abrirNoDesktop(pagina);
+        return conselhoProvedor(QStringLiteral("Gmail"), pagina);
+    }
+    return QStringLiteral("Erro: ") + mensagem;
 }
 
 int NegConta::getFolderQtd(ClienteImap &imap, const QString &pasta)

@@ -33,9 +33,12 @@ public:
                                      const QString &ModoSSL, const QString &MetodoSSL);
     // The same, each setting taken from its own property of the account.
     static void configMailComponents(ClienteImap &imap, const CLContas &conta);
-    // Connects and logs in: empty on success, else the text for the user (see the .cpp).
-    // Not silent, the advice for Yahoo and Gmail also opens the provider's page.
+    // Connects and logs in: empty on success, else the text for the user (mensagemDeLogin).
     static QString ImapConnect(ClienteImap &imap, const CLContas &conta, bool silent);
+    // The text ImapConnect gives for a failed login with this error message (matched letter
+    // case and all): silent, the message itself; otherwise advice for a refused password, and
+    // for Yahoo or a server alert the provider's settings page, which is opened at once.
+    static QString mensagemDeLogin(const QString &mensagem, const CLContas &conta, bool silent);
     // Selects the folder; its number of messages.
     static int getFolderQtd(ClienteImap &imap, const QString &pasta);
     // Marks the message with this UID deleted; false when the UID is not a number.

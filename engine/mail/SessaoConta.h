@@ -22,7 +22,8 @@ public:
     using FuncaoVarredura =
         std::function<ListaMensagens(NegConta &neg, ClienteImap &imap, const CLContas &conta,
                                      const QString &pasta, int de, int ate)>;
-    // Called with each new client before it connects (time-outs, trace).
+    // Called with each new client once the account's settings are applied, before it
+    // connects (time-outs, trace).
     using FuncaoPrepararCliente = std::function<void(ClienteImap &imap)>;
 
     SessaoConta(TdtmPrincipal &dtm, FuncaoLogConta log, FuncaoVarredura varredura);

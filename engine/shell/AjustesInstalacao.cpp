@@ -61,6 +61,23 @@ QString AjustesInstalacao::valor(const QString &grupo, const QString &chave, con
     return s.value(chaveCompleta(grupo, chave), padrao).toString();
 }
 
+QStringList AjustesInstalacao::lista(const QString &grupo, const QString &chave)
+{
+    const QSettings s(caminhoArquivo(), QSettings::IniFormat);
+    exigirLeitura(s);
+    // QSettings reads an unquoted value with commas as a list of its own.
+    const QVariant v = s.value(chaveCompleta(grupo, chave));
+    const QStringList brutos =
+        v.typeId() == QMetaType::QStringList ? v.toStringList() : v.toString().split(u',');
+    QStringList itens;
+    for (const QString &b : brutos) {
+        const QString item = b.trimmed();
+        if (!item.isEmpty())
+            itens << item;
+    }
+    return itens;
+}
+
 void AjustesInstalacao::definir(const QString &grupo, const QString &chave, const QString &valor)
 {
     const QString caminho = caminhoArquivo();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The settings of one installation ("tarvimel.ini" in the program folder): server addresses,
 // the database key and the like. The file holds secrets, so only its owner may read it.
@@ -9,6 +10,9 @@ public:
     // The stored value, or `padrao` when the key is absent. Throws ErroTarvimel when the file
     // exists but cannot be read.
     static QString valor(const QString &grupo, const QString &chave, const QString &padrao = {});
+    // A list value: items separated by commas, blanks around them and empty items dropped.
+    // Throws ErroTarvimel when the file exists but cannot be read.
+    static QStringList lista(const QString &grupo, const QString &chave);
     // Stores a value and writes the file at once. Throws ErroTarvimel naming the file.
     static void definir(const QString &grupo, const QString &chave, const QString &valor);
 

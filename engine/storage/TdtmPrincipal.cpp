@@ -726,11 +726,11 @@ void TdtmPrincipal::inserirConta(qint64 idConta, const CLContas &conta)
 
 void TdtmPrincipal::atualizarConta(qint64 idConta, const CLContas &conta)
 {
-    Comando c = comando(QStringLiteral(
-        "UPDATE tbContas SET email = :email, senha = :senha, servidor = :servidor, "
-        "nome_usuario = :nome_usuario, tipo_autenticacao = :tipo_autenticacao, "
-        "usar_tls = :usar_tls, versao_ip = :versao_ip, modo_ssl = :modo_ssl, "
-        "metodo_ssl = :metodo_ssl, porta = :porta WHERE id_conta = :id_conta"));
+    Comando c = comando(
+        QStringLiteral("UPDATE tbContas SET email = :email, senha = :senha, servidor = :servidor, "
+                       "nome_usuario = :nome_usuario, tipo_autenticacao = :tipo_autenticacao, "
+                       "usar_tls = :usar_tls, versao_ip = :versao_ip, modo_ssl = :modo_ssl, "
+                       "metodo_ssl = :metodo_ssl, porta = :porta WHERE id_conta = :id_conta"));
     c.ligar(":id_conta", idConta);
     ligarConta(c, conta);
     while (c.passo()) {
@@ -777,8 +777,8 @@ void TdtmPrincipal::excluirConta(qint64 idConta)
 
 QStringList TdtmPrincipal::contasAtivas()
 {
-    Comando c = comando(
-        QStringLiteral("SELECT email FROM tbcontas WHERE conta_ativa = 1 order by email"));
+    Comando c =
+        comando(QStringLiteral("SELECT email FROM tbcontas WHERE conta_ativa = 1 order by email"));
     QStringList emails;
     sqlite3_stmt *s = c.stmt();
     while (c.passo())

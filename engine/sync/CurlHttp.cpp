@@ -11,9 +11,7 @@
 #include <mutex>
 #include <utility>
 
-namespace {
-
-QString motivo(CURLcode codigo)
+QString motivoCurl(CURLcode codigo)
 {
     switch (codigo) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -29,11 +27,18 @@ QString motivo(CURLcode codigo)
     case CURLE_UNSUPPORTED_PROTOCOL: return QStringLiteral("o endereço não é http nem https");
     case CURLE_URL_MALFORMAT: return QStringLiteral("o endereço é inválido");
     case CURLE_WRITE_ERROR: return QStringLiteral("os dados recebidos não puderam ser gravados");
+    case CURLE_LOGIN_DENIED: return QStringLiteral("o servidor recusou o acesso");
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("o servidor não oferece conexão segura (STARTTLS)");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return QStringLiteral("a conexão com o servidor caiu");
+    case CURLE_WEIRD_SERVER_REPLY: return QStringLiteral("o servidor deu uma resposta inesperada");
+    case CURLE_QUOTE_ERROR: return QStringLiteral("o servidor recusou o comando");
+    case CURLE_REMOTE_FILE_NOT_FOUND: return QStringLiteral("o item pedido não existe no servidor");
     default: return QStringLiteral("falha na comunicação");
     }
 }
-
-} // namespace
 
 void iniciarCurl()
 {
@@ -81,24 +86,28 @@ void CurlEasy::preparar(const QString &url, long conectarMs, long leituraSegundo
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CurlEasy::informarProgresso);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "tarvimel");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &CurlEasy::receber);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    m_certificados.aplicar(c);
+}
 
+void CertificadosCurl::aplicar(CURL *c)
+{
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     const QString ca =
         AjustesInstalacao::valor(QStringLiteral("rede"), QStringLiteral("ca_arquivo"));
-    if (!ca.isEmpty()) {
-        // The extra file replaces libcurl's bundle, so the system store comes back through the
-        // hashed certificate folder, which OpenSSL consults as well.
-        m_caArquivo = QDir(pastaPrograma()).absoluteFilePath(ca).toLocal8Bit();
-        curl_easy_setopt(c, CURLOPT_CAINFO, m_caArquivo.constData());
-        const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
-        m_caPasta =
-            (info && info->capath) ? QByteArray(info->capath) : QByteArrayLiteral("/etc/ssl/certs");
-        curl_easy_setopt(c, CURLOPT_CAPATH, m_caPasta.constData());
-    }
+    if (ca.isEmpty())
+        return;
+    // The extra file replaces libcurl's bundle, so the system store comes back through the
+    // hashed certificate folder, which OpenSSL consults as well.
+    m_caArquivo = QDir(pastaPrograma()).absoluteFilePath(ca).toLocal8Bit();
+    curl_easy_setopt(c, CURLOPT_CAINFO, m_caArquivo.constData());
+    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
+    m_caPasta =
+        (info && info->capath) ? QByteArray(info->capath) : QByteArrayLiteral("/etc/ssl/certs");
+    curl_easy_setopt(c, CURLOPT_CAPATH, m_caPasta.constData());
 }
 
 void CurlEasy::definirFormulario(const QList<std::pair<QString, QString>> &campos)
@@ -183,7 +192,7 @@ QByteArray CurlEasy::executar()
     const QString exibir = urlParaExibir(QString::fromUtf8(m_url));
     if (codigo != CURLE_OK) {
         QString texto =
-            QStringLiteral("Não foi possível acessar \"%1\": %2.").arg(exibir, motivo(codigo));
+            QStringLiteral("Não foi possível acessar \"%1\": %2.").arg(exibir, motivoCurl(codigo));
         const QString detalhe =
             QString::fromLocal8Bit(m_erro[0] ? m_erro : curl_easy_strerror(codigo));
         if (!detalhe.isEmpty())

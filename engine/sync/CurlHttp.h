@@ -18,6 +18,21 @@ class QIODevice;
 // Starts libcurl once per process; every CurlEasy does it for you.
 void iniciarCurl();
 
+// What a failed transfer means, in words for the user ("o servidor não respondeu a tempo").
+QString motivoCurl(CURLcode codigo);
+
+// Certificates checked against the system store plus the optional CA file of the installation
+// settings. Keeps the paths it hands libcurl, so it lives as long as the handle it set up.
+class CertificadosCurl {
+public:
+    // Throws ErroTarvimel when the installation settings cannot be read.
+    void aplicar(CURL *c);
+
+private:
+    QByteArray m_caArquivo;
+    QByteArray m_caPasta;
+};
+
 // One easy handle, owned. A new one per request keeps requests independent of each other.
 class CurlEasy {
 public:
@@ -74,8 +89,7 @@ private:
     curl_off_t m_enviados = 0;
     bool m_esgotado = false; // the read time-out ended the transfer
     QByteArray m_url;
-    QByteArray m_caArquivo;
-    QByteArray m_caPasta;
+    CertificadosCurl m_certificados;
     QByteArray m_corpo;
     char m_erro[CURL_ERROR_SIZE] = {};
     long m_status = 0;
