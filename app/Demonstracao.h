@@ -17,6 +17,8 @@ class TfrmMain;
 //   colaboracao                    the consent window over the workspace
 //   massa                          the validation window as the board of a bulk run that is
 //                                  going (a big list made of the sample, read slowly)
+//   retornos                       the messages window: the negative base filled from the saved
+//                                  messages of "dados/retornos", after a check run
 //
 // False for a scene it does not know.
 bool demonstrar(TfrmMain &launcher, const QString &cena);

@@ -4,8 +4,9 @@
 # scene (see app/Demonstracao.h): the launcher as it opens (without release notes: no update
 # server is configured), the three pages of the workspace with the sample list of data/amostra
 # validated (MX test off) and the validation window's counters, the "Válidos" and "Inválidos"
-# result pages, the consent window, and the validation window as the board of a running bulk
-# run; plus the three workspace pages side by side.
+# result pages, the consent window, the validation window as the board of a running bulk run,
+# and the messages window with the negative base filled from the saved messages of
+# tests/common/mensagens; plus the three workspace pages side by side.
 #
 #   scripts/screenshot.sh [PASTA]      (default: build/screenshots)
 set -euo pipefail
@@ -52,14 +53,15 @@ done
 TELA=":$(head -n1 "$TMP/display")"
 
 mkdir -p "$SAIDA"
-cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa)
-nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa)
+cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa retornos)
+nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa 8-retornos)
 for i in "${!cenas[@]}"; do
   cena="${cenas[$i]}"
   home="$TMP/$cena"
   mkdir -p "$home/dados/config"
   cp data/amostra/local_regras.filter "$home/dados/config/local_regras.filter"
   cp data/amostra/lista-exemplo.txt "$home/dados/lista-exemplo.txt"
+  cp -r tests/common/mensagens "$home/dados/retornos"
   log="$TMP/$cena.log"
   DISPLAY="$TELA" QT_QPA_PLATFORM=xcb TARVIMEL_HOME="$home" TARVIMEL_DEMO="$cena" \
     "$BUILD/app/tarvimel" >"$log" 2>"$TMP/$cena.err" &

@@ -181,13 +181,13 @@ QWidget *TfrmMensagens::criarPaginaBase()
         botao(QStringLiteral("btnConfigurarContas"), QStringLiteral("Configurar contas"), p);
     btnApagarTudo = botao(QStringLiteral("btnApagarTudo"), QStringLiteral("Apagar tudo"), p);
     auto *contadores = new QHBoxLayout;
-    contadores->addWidget(rotulo(QStringLiteral("De suas contas:"), p));
+    contadores->addWidget(new QLabel(QStringLiteral("De suas contas:"), p));
     contadores->addWidget(lbSeu);
     contadores->addSpacing(16);
-    contadores->addWidget(rotulo(QStringLiteral("BD online do Tarvimel:"), p));
+    contadores->addWidget(new QLabel(QStringLiteral("BD online do Tarvimel:"), p));
     contadores->addWidget(lbOnline);
     contadores->addSpacing(16);
-    contadores->addWidget(rotulo(QStringLiteral("Contas de e-mail configuradas:"), p));
+    contadores->addWidget(new QLabel(QStringLiteral("Contas de e-mail configuradas:"), p));
     contadores->addWidget(lbTotalContas);
     contadores->addWidget(btnAjudaBase);
     contadores->addStretch(1);
@@ -204,7 +204,7 @@ QWidget *TfrmMensagens::criarPaginaBase()
     edtPesquisa = nomeado(new QLineEdit(p), QStringLiteral("edtPesquisa"));
     edtPesquisa->setPlaceholderText(QStringLiteral("Pesquisar e-mail (Enter)"));
     auto *filtros = new QHBoxLayout;
-    filtros->addWidget(rotulo(QStringLiteral("Filtros:"), p));
+    filtros->addWidget(new QLabel(QStringLiteral("Filtros:"), p));
     filtros->addWidget(ckbPermanentes);
     filtros->addWidget(ckbRelativos);
     filtros->addWidget(ckbDescadastrados);
@@ -217,6 +217,7 @@ QWidget *TfrmMensagens::criarPaginaBase()
     gridEmails->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridEmails->setSelectionMode(QAbstractItemView::SingleSelection);
     gridEmails->verticalHeader()->hide();
+    gridEmails->verticalHeader()->setDefaultSectionSize(gridEmails->fontMetrics().height() + 8);
     gridEmails->horizontalHeader()->setSectionsClickable(true);
     gridEmails->installEventFilter(this);
     QStringList titulos;
