@@ -115,6 +115,7 @@ private slots:
     void exclusaoEExpurgo();
     void envioAoServico_data();
     void envioAoServico();
+    void cancelar();
 
 private:
     // A new mailbox holding these messages, registered as the account kContaMensagens.
@@ -365,6 +366,31 @@ void TstVarreduraRetornos::envioAoServico()
     QCOMPARE(envios.at(1).campo(QStringLiteral("dados")),
              QStringLiteral("dest3@destino.test;dest2@destino.test;dest1@destino.test;"));
     QVERIFY(c.gEmailsInvalidos().isEmpty());
+}
+
+// "Cancelar" during the scan: the window's messages are pumped before each message, and the
+// scan stops at the next one, clearing the request.
+void TstVarreduraRetornos::cancelar()
+{
+    QList<QByteArray> mensagens;
+    for (int i = 1; i <= 5; ++i)
+        mensagens << mensagemSimples(QStringLiteral("amigo@x.test"), QStringLiteral("M%1").arg(i),
+                                     QStringLiteral("Mon, 14 Dec 2026 10:00:00 -0300"),
+                                     QStringLiteral("oi"));
+    caixaCom(mensagens);
+    int bombeadas = 0;
+    instalarBomba([&] {
+        if (++bombeadas == 3)
+            checagem().cancelar();
+    });
+    executar();
+    instalarBomba({});
+    QCOMPARE(bombeadas, 3);
+    QCOMPARE(checagem().sessao().gLista.size(), 2);
+    QVERIFY(!checagem().sessao().gNegConta->gCancelou);
+    QVERIFY(m_painel.terminou);
+    QCOMPARE(m_painel.textos().last(),
+             kContaMensagens + QStringLiteral(" CHECAGEM - Checagem concluída!"));
 }
 
 QTEST_GUILESS_MAIN(TstVarreduraRetornos)
