@@ -2,8 +2,10 @@
 
 #include "dataview/TfrmExport.h"
 #include "listeditor/TfrmLista.h"
+#include "mail/ClassificacaoRetorno.h"
 #include "mail/NegConta.h"
 #include "mail/TfrmContas.h"
+#include "mail/TfrmMensagens.h"
 #include "shell/Ambiente.h"
 #include "shell/TfrmMain.h"
 #include "shell/TfrmPrincipal.h"
@@ -29,7 +31,8 @@ const QStringList kCenas{QStringLiteral("lancador"),    QStringLiteral("lista"),
                          QStringLiteral("validos"),     QStringLiteral("invalidos"),
                          QStringLiteral("colaboracao"), QStringLiteral("massa"),
                          QStringLiteral("atualizacao"), QStringLiteral("exportacao"),
-                         QStringLiteral("contas"),      QStringLiteral("contas-avancadas")};
+                         QStringLiteral("contas"),      QStringLiteral("contas-avancadas"),
+                         QStringLiteral("retornos")};
 
 void pronta()
 {
@@ -96,6 +99,42 @@ void cenaContas(TfrmMain &launcher, TfrmPrincipal *espaco, bool avancadas)
     pronta();
 }
 
+// The messages window: the negative base holds what the saved messages of "dados/retornos"
+// gave (classified as tarvimel-cli bounces does), and a check run over an account whose
+// server does not answer has just ended.
+void mostrarRetornos(TfrmMain &launcher, TfrmPrincipal &espaco)
+{
+    TdtmPrincipal &dtm = launcher.dtm();
+    const QString conta = QStringLiteral("contato@minhaempresa.com.br");
+    QStringList erros;
+    lerMensagensSalvas(
+        caminhoPrograma(QStringLiteral("dados/retornos")),
+        [&](const QString &, const MensagemLida &m) {
+            armazenarRetorno(dtm, classificarRetorno(m, conta), conta, 0);
+        },
+        &erros);
+    CLContas c;
+    c.email = conta;
+    c.ImapServidor = QStringLiteral("127.0.0.1");
+    c.ImapPorta = QStringLiteral("1");
+    c.ImapNomeUsuario = conta;
+    c.ImapUsarTLS = QStringLiteral("Sem suporte a TLS");
+    c.ImapTipoAutenticacao = QStringLiteral("Padrão");
+    c.ImapVersaoIp = QStringLiteral("IPV4");
+    c.ImapModoSSL = QStringLiteral("Não definido");
+    c.ImapMetodoSSL = QStringLiteral("TLSv1_2");
+    NegConta(dtm).newContaSave(c);
+    espaco.btnConfiguracoes->click();
+    espaco.btnBaixarErros->click();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *mensagens = qobject_cast<TfrmMensagens *>(w)) {
+            mensagens->move(40, 40);
+            mensagens->btnChecar->click();
+        }
+    }
+    pronta();
+}
+
 void montarCena(TfrmMain &launcher, const QString &cena)
 {
     if (cena == QLatin1String("lancador")) {
@@ -127,6 +166,10 @@ void montarCena(TfrmMain &launcher, const QString &cena)
 
     if (cena.startsWith(QLatin1String("contas"))) {
         cenaContas(launcher, espaco, cena == QLatin1String("contas-avancadas"));
+        return;
+    }
+    if (cena == QLatin1String("retornos")) {
+        mostrarRetornos(launcher, *espaco);
         return;
     }
     if (cena == QLatin1String("massa")) {

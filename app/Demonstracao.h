@@ -22,6 +22,8 @@ class TfrmMain;
 //   exportacao                     the data view over the workspace, showing the sample list
 //   contas                         the accounts window over the workspace, with two accounts
 //   contas-avancadas               the same window on its settings page, everything unfolded
+//   retornos                       the messages window: the negative base filled from the saved
+//                                  messages of "dados/retornos", after a check run
 //
 // False for a scene it does not know.
 bool demonstrar(TfrmMain &launcher, const QString &cena);

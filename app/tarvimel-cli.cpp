@@ -11,6 +11,7 @@ const QString kUso = QStringLiteral(
     "  check     valida endereços lidos da entrada padrão, um por linha\n"
     "  validate  valida arquivos grandes, gravando os arquivos de resultado \"big_\"\n"
     "  extract   extrai os endereços de e-mail de um texto lido da entrada padrão\n"
+    "  bounces   classifica mensagens salvas (retornos de erro e pedidos de remoção)\n"
     "Use \"tarvimel-cli COMANDO --help\" para as opções de cada comando.");
 
 int executar(QStringList args)
@@ -31,6 +32,8 @@ int executar(QStringList args)
         return comandoValidate(args);
     if (comando == QLatin1String("extract"))
         return comandoExtract(args);
+    if (comando == QLatin1String("bounces"))
+        return comandoBounces(args);
     escreverErro(QStringLiteral("tarvimel-cli: comando desconhecido \"%1\"\n%2").arg(comando, kUso));
     return kSaidaUso;
 }

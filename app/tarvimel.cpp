@@ -1,6 +1,9 @@
 // tarvimel: the desktop program.
 #include "Demonstracao.h"
+#include "dataview/TfrmExport.h"
+#include "listeditor/ListGrid.h"
 #include "mail/TfrmContas.h"
+#include "mail/TfrmMensagens.h"
 #include "shell/Ambiente.h"
 #include "shell/DialogosMensagem.h"
 #include "shell/Erro.h"
@@ -53,21 +56,40 @@ int main(int argc, char *argv[])
     }
     TfrmSplash frmSplash;
     TfrmContas frmContas(*dtmPrincipal);
-    TfrmMain frmMain(*dtmPrincipal, &frmSplash, [&frmContas](TfrmMain *launcher) -> QWidget * {
-        auto *espaco =
-            new TfrmPrincipal(launcher->dtm(), launcher->sync(), launcher->http(), launcher);
-        espaco->setAbrirContas([&frmContas] { frmContas.mostrar(); });
-        return espaco;
+    std::unique_ptr<TfrmMensagens> frmMensagens;
+    TfrmMain frmMain(*dtmPrincipal, &frmSplash,
+                     [&frmContas, &frmMensagens](TfrmMain *launcher) -> QWidget * {
+                         auto *espaco = new TfrmPrincipal(launcher->dtm(), launcher->sync(),
+                                                          launcher->http(), launcher);
+                         espaco->setAbrirContas([&frmContas] { frmContas.mostrar(); });
+                         espaco->setAbrirMensagens([&frmMensagens] { frmMensagens->abrir(); });
+                         return espaco;
     });
     frmSplash.show();
     TfrmProgress frmProgress;
     instalarProgresso(&frmProgress);
     TfrmInput frmInput;
+    frmMensagens = std::make_unique<TfrmMensagens>(frmMain.dtm(), frmMain.sync());
+    frmMensagens->setAbrirContas([&frmContas] { frmContas.mostrar(); });
+    // The account count follows the accounts window.
+    QObject::connect(&frmContas, &TfrmContas::fechada, frmMensagens.get(),
+                     &TfrmMensagens::atualizarDadosEmails);
+    frmMensagens->setAbrirDataView([](const QStringList &titulos, const QList<QStringList> &linhas) {
+        ListGrid grade;
+        grade.setColCount(int(titulos.size()));
+        grade.setRow(0, titulos);
+        for (const QStringList &l : linhas)
+            grade.setRow(acrescentarLinhaResultado(grade), l);
+        auto *frm = new TfrmExport;
+        frm->carregarGrid(grade);
+        frm->show();
+    });
 
     frmMain.show();
     if (!demo.isEmpty() && !demonstrar(frmMain, demo))
         std::fprintf(stderr, "tarvimel: TARVIMEL_DEMO desconhecida: %s\n", qPrintable(demo));
     const int r = app.exec();
+    frmMensagens.reset(); // before the launcher whose collaboration client it uses
     instalarProgresso(nullptr);
     return r;
 }

@@ -7,7 +7,8 @@
 # result pages, the consent window, the validation window as the board of a running bulk run,
 # the update window downloading the installer, the data view over the sample list, the accounts
 # window (its list and its settings page) and the account tester asking for the server after
-# every attempt failed; plus the three workspace pages side by side.
+# every attempt failed, and the messages window with the negative base filled from the saved
+# messages of tests/common/mensagens; plus the three workspace pages side by side.
 #
 #   scripts/screenshot.sh [PASTA]      (default: build/screenshots)
 set -euo pipefail
@@ -55,15 +56,16 @@ TELA=":$(head -n1 "$TMP/display")"
 
 mkdir -p "$SAIDA"
 cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa atualizacao
-  exportacao contas contas-avancadas sondrel)
+  exportacao contas contas-avancadas sondrel retornos)
 nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa
-  8-atualizacao 9-exportacao 10-contas 11-contas-avancadas 12-sondrel)
+  8-atualizacao 9-exportacao 10-contas 11-contas-avancadas 12-sondrel 13-retornos)
 for i in "${!cenas[@]}"; do
   cena="${cenas[$i]}"
   home="$TMP/$cena"
   mkdir -p "$home/dados/config"
   cp data/amostra/local_regras.filter "$home/dados/config/local_regras.filter"
   cp data/amostra/lista-exemplo.txt "$home/dados/lista-exemplo.txt"
+  cp -r tests/common/mensagens "$home/dados/retornos"
   log="$TMP/$cena.log"
   programa=tarvimel
   [ "$cena" = sondrel ] && programa=sondrel

@@ -81,3 +81,4 @@ public:
 int comandoCheck(const QStringList &args);
 int comandoValidate(const QStringList &args);
 int comandoExtract(const QStringList &args);
+int comandoBounces(const QStringList &args);

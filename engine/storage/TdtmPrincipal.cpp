@@ -1011,6 +1011,50 @@ TdtmPrincipal::ResultadoConsulta TdtmPrincipal::consultarEmailsInvalidosProprios
         QStringLiteral("SELECT * FROM tbemailsinvalidos where seu = 1 order by data_cadastro"));
 }
 
+QString TdtmPrincipal::sqlEmailsInvalidosProprios(const QList<int> &tipos)
+{
+    QStringList numeros;
+    for (const int t : tipos) {
+        if (t >= 1 && t <= 3)
+            numeros << QString::number(t);
+    }
+    if (numeros.isEmpty())
+        return QStringLiteral("SELECT * FROM tbemailsinvalidos where seu = 1 order by data_cadastro");
+    return QStringLiteral("SELECT * FROM tbemailsinvalidos where (seu = 1) and (tipo_erro in (")
+           + numeros.join(u',') + QStringLiteral(")) order by data_cadastro");
+}
+
+TdtmPrincipal::ResultadoConsulta
+TdtmPrincipal::consultarEmailsInvalidosProprios(const QList<int> &tipos)
+{
+    return consultar(sqlEmailsInvalidosProprios(tipos));
+}
+
+void TdtmPrincipal::excluirEmailInvalido(const QString &email)
+{
+    Comando c = comando(QStringLiteral("DELETE FROM tbemailsinvalidos WHERE email = :aemail"));
+    c.ligar(":aemail", email);
+    while (c.passo()) {
+    }
+}
+
+void TdtmPrincipal::inserirDescadastramentoManual(const QString &email, const QDate &data)
+{
+    Comando c = comando(QStringLiteral(
+        "INSERT INTO tbemailsinvalidos (email, data_cadastro, texto_retorno, tipo_erro, seu) "
+        "VALUES (:aemail, :adata_cadastro, :atexto_retorno, 3, 1)"));
+    c.ligar(":aemail", email);
+    c.ligar(":adata_cadastro", dataParaTexto(data));
+    c.ligar(":atexto_retorno", QStringLiteral("descadastramento incluído manualmente"));
+    const int rc = c.tentar();
+    if (rc == SQLITE_CONSTRAINT)
+        throw ErroTarvimel(
+            QStringLiteral("O e-mail \"%1\" já está na base negativa de e-mails.").arg(email));
+    if (rc != SQLITE_DONE)
+        falhar(QStringLiteral("gravar o e-mail"));
+    anotarNoFiltro(email);
+}
+
 const QList<TdtmPrincipal::CampoExibicao> &TdtmPrincipal::camposEmailsInvalidosProprios()
 {
     static const QList<CampoExibicao> campos{

@@ -93,6 +93,14 @@ public:
     ResultadoConsulta consultarContas();
     ResultadoConsulta consultarEmailsInvalidosProprios();
     static const QList<CampoExibicao> &camposEmailsInvalidosProprios();
+    // The own rows limited to the kinds of `tipos` (1 permanent, 2 temporary, 3 unsubscribed;
+    // other numbers are ignored); all own rows when none is given.
+    static QString sqlEmailsInvalidosProprios(const QList<int> &tipos);
+    ResultadoConsulta consultarEmailsInvalidosProprios(const QList<int> &tipos);
+    void excluirEmailInvalido(const QString &email);
+    // A new own row of kind 3 entered by the user. Throws ErroTarvimel, storing nothing, when
+    // the address is already in the negative base.
+    void inserirDescadastramentoManual(const QString &email, const QDate &data);
 
     // Whether records received from the collaboration service count in the lookups.
     void setCompartilha(bool compartilha) { m_compartilha = compartilha; }

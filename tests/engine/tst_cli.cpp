@@ -1,6 +1,8 @@
 #include "ArquivosTeste.h"
 #include "BancoDanificado.h"
+#include "BancoTeste.h"
 #include "DiscoCheio.h"
+#include "Mensagens.h"
 #include "shell/Ambiente.h"
 #include "shell/Util.h"
 
@@ -44,6 +46,9 @@ private slots:
     void extract();
     void extractEntrada_data();
     void extractEntrada();
+    void bouncesPastaEMbox();
+    void bouncesSimular();
+    void bouncesArquivoIlegivel();
 
 private:
     struct Saida {
@@ -373,6 +378,111 @@ void TstCli::extract()
                                      "Jos\xe9 <jose@z.com>\n"));
     QCOMPARE(s.status, 0);
     QCOMPARE(s.out, QStringLiteral("ana@x.com\nbia@y.com.br\njose@z.com\n"));
+}
+
+// The saved messages as an mbox, in the same order as the folder lists them.
+static QByteArray mboxDasMensagens()
+{
+    QByteArray mbox;
+    for (const QString &nome : nomesMensagens()) {
+        mbox += "From MAILER-DAEMON Tue Dec 15 10:00:00 2026\n";
+        for (const QByteArray &linha : lerBytes(caminhoMensagem(nome)).split('\n')) {
+            if (linha.startsWith("From "))
+                mbox += '>';
+            mbox += linha + '\n';
+        }
+    }
+    return mbox;
+}
+
+// What a run printed, without the first column (the file each line came from).
+static QStringList semArquivo(const QString &saida, QStringList *rotulos = nullptr)
+{
+    QStringList linhas;
+    for (const QString &l : saida.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = l.indexOf(u'\t');
+        if (rotulos)
+            *rotulos << l.left(tab);
+        linhas << l.mid(tab + 1);
+    }
+    return linhas;
+}
+
+void TstCli::bouncesPastaEMbox()
+{
+    QTemporaryDir home;
+    const QString pasta = home.filePath(QStringLiteral("retornos"));
+    QVERIFY(QDir().mkpath(pasta));
+    for (const QString &nome : nomesMensagens())
+        QVERIFY(QFile::copy(caminhoMensagem(nome), pasta + u'/' + nome));
+    const QString mbox = home.filePath(QStringLiteral("retornos.mbox"));
+    QFile f(mbox);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(mboxDasMensagens());
+    f.close();
+
+    const QStringList base{QStringLiteral("bounces"), QStringLiteral("--conta"), kContaMensagens,
+                           QStringLiteral("--simular"), QStringLiteral("--home"), home.path()};
+    const Saida dePasta = rodar(base + QStringList{pasta}, {});
+    QCOMPARE(dePasta.status, 0);
+    const Saida deMbox = rodar(base + QStringList{mbox}, {});
+    QCOMPARE(deMbox.status, 0);
+    QCOMPARE(deMbox.err, QString());
+
+    QStringList rotulosPasta, rotulosMbox;
+    const QStringList linhas = semArquivo(dePasta.out, &rotulosPasta);
+    QCOMPARE(semArquivo(deMbox.out, &rotulosMbox), linhas);
+    QCOMPARE(linhas.size(), nomesMensagens().size());
+    QCOMPARE(rotulosPasta.first(), pasta + QStringLiteral("/01-postfix.eml"));
+    QCOMPARE(rotulosMbox.at(2), mbox + QStringLiteral("#3"));
+    QCOMPARE(linhas.at(0), QStringLiteral("1\tjoao.silva@destino.com.br\taddress rejected"));
+    QCOMPARE(linhas.at(5), QStringLiteral("\t\t")); // a reply from a person
+    QCOMPARE(linhas.at(6), QStringLiteral("3\tfulano.tal@correio.exemplo.com\tpedido de remoção"));
+    QCOMPARE(linhas.at(7), QStringLiteral("3\t\tpedido de remoção"));
+    QCOMPARE(linhas.at(10), QStringLiteral("0\t\t"));
+}
+
+void TstCli::bouncesSimular()
+{
+    QTemporaryDir home;
+    definirPastaPrograma(home.path());
+    const QStringList base{QStringLiteral("bounces"), QStringLiteral("--conta"), kContaMensagens,
+                           QStringLiteral("--home"), home.path(), pastaMensagens()};
+    const Saida simulada = rodar(base + QStringList{QStringLiteral("--simular")}, {});
+    QCOMPARE(simulada.status, 0);
+    QVERIFY(!QFile::exists(caminhoPrograma(QStringLiteral("dados/config/tarvimel.bd"))));
+
+    const Saida gravada = rodar(base, {});
+    QCOMPARE(gravada.status, 0);
+    QCOMPARE(gravada.out, simulada.out);
+    QCOMPARE(OutraConexao().ler(QStringLiteral(
+                 "SELECT email, tipo_erro, seu, conta_email FROM tbemailsinvalidos ORDER BY email")),
+             (QList<QStringList>{
+                 {QStringLiteral("atendimento@loja.exemplo.com.br"), QStringLiteral("0"), QStringLiteral("1"), kContaMensagens},
+                 {QStringLiteral("beatriz.costa@exemplo.com.br"), QStringLiteral("2"), QStringLiteral("1"), kContaMensagens},
+                 {QStringLiteral("carlos.lima@empresa.com.br"), QStringLiteral("1"), QStringLiteral("1"), kContaMensagens},
+                 {QStringLiteral("fulano.tal@correio.exemplo.com"), QStringLiteral("3"), QStringLiteral("1"), kContaMensagens},
+                 {QStringLiteral("joao.silva@destino.com.br"), QStringLiteral("1"), QStringLiteral("1"), kContaMensagens},
+                 {QStringLiteral("lucas@destino.com.br"), QStringLiteral("1"), QStringLiteral("1"), kContaMensagens},
+                 {QStringLiteral("maria.souza@exemplo.net"), QStringLiteral("2"), QStringLiteral("1"), kContaMensagens},
+                 {QStringLiteral("pedro.alves@provedor.com.br"), QStringLiteral("1"), QStringLiteral("1"), kContaMensagens},
+             }));
+    definirPastaPrograma({});
+}
+
+void TstCli::bouncesArquivoIlegivel()
+{
+    QTemporaryDir home;
+    const QString faltando = home.filePath(QStringLiteral("nao-existe.eml"));
+    const Saida s = rodar({QStringLiteral("bounces"), QStringLiteral("--conta"), kContaMensagens,
+                           QStringLiteral("--simular"), QStringLiteral("--home"), home.path(),
+                           faltando, caminhoMensagem(QStringLiteral("07-remover.eml"))},
+                          {});
+    QCOMPARE(s.status, 2);
+    QVERIFY2(s.err.contains(QStringLiteral("não foi possível ler ") + faltando), qPrintable(s.err));
+    QVERIFY(s.out.startsWith(caminhoMensagem(QStringLiteral("07-remover.eml")) + u'\t'));
+
+    QCOMPARE(rodar({QStringLiteral("bounces"), QStringLiteral("--simular"), faltando}, {}).status, 2);
 }
 
 QTEST_GUILESS_MAIN(TstCli)
