@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -105,9 +107,19 @@ qint64 linhasDoArquivo(const QString &caminho)
     return n;
 }
 
+// Processor seconds (user and system) of this process, or of its children that have ended.
+double segundosCpu(int quem)
+{
+    rusage uso{};
+    getrusage(quem, &uso);
+    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+           double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
 // One open and save of the list through the editor, in a process of its own so that its peak
 // memory is its own. Prints the seconds of each step, the resident memory before, the peak after
-// the open and the peak after the save (MB), and the rows of the grid.
+// the open and the peak after the save (MB), the rows of the grid and the processor seconds of
+// both steps.
 int medirEditor(const QString &origem, const QString &saida)
 {
     QTemporaryDir pasta;
@@ -116,6 +128,7 @@ int medirEditor(const QString &origem, const QString &saida)
     definirPastaPrograma(pasta.path());
     EditorLista editor;
     const double antes = statusKb("VmRSS") / 1024.0;
+    const double cpuAntes = segundosCpu(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
     if (!editor.abrirArquivos({origem}))
@@ -126,8 +139,8 @@ int medirEditor(const QString &origem, const QString &saida)
     if (!editor.salvarComo(saida))
         return 1;
     const double segSalvar = double(t.nsecsElapsed()) / 1e9;
-    std::printf("%.6f %.6f %.1f %.1f %.1f %d\n", segAbrir, segSalvar, antes, picoAberto, picoMb(),
-                editor.gridMain.rowCount());
+    std::printf("%.6f %.6f %.1f %.1f %.1f %d %.6f\n", segAbrir, segSalvar, antes, picoAberto,
+                picoMb(), editor.gridMain.rowCount(), segundosCpu(RUSAGE_SELF) - cpuAntes);
     return 0;
 }
 
@@ -204,12 +217,13 @@ int main(int argc, char *argv[])
 
     // Each round: the baseline (sort -u of the same file, warm cache) and then the editor, each
     // in a process of its own, one right after the other.
-    std::vector<double> segSort, segAbrir, segSalvar, razaoTempo, razaoAbrir, razaoSalvar;
+    std::vector<double> segSort, segAbrir, segSalvar, razaoTempo, razaoCpu, razaoAbrir, razaoSalvar;
     for (int i = 0; i < rodadas; ++i) {
         QProcess sort;
         QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
         amb.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         sort.setProcessEnvironment(amb);
+        const double cpuFilhos = segundosCpu(RUSAGE_CHILDREN);
         t.restart();
         sort.start(QStringLiteral("sort"),
                    {QStringLiteral("-u"), origem, QStringLiteral("-o"), ordenada});
@@ -218,13 +232,14 @@ int main(int argc, char *argv[])
             return 1;
         }
         segSort.push_back(double(t.nsecsElapsed()) / 1e9);
+        const double cpuSort = segundosCpu(RUSAGE_CHILDREN) - cpuFilhos;
 
         QProcess filho;
         filho.start(QCoreApplication::applicationFilePath(),
                     {QString::fromLatin1(kModoFilho), origem, saida});
         const bool terminou = filho.waitForFinished(-1);
         const QList<QByteArray> m = filho.readAllStandardOutput().trimmed().split(' ');
-        if (!terminou || filho.exitCode() != 0 || m.size() != 6) {
+        if (!terminou || filho.exitCode() != 0 || m.size() != 7) {
             std::fprintf(stderr, "bench_editor: o editor falhou: %s\n",
                          filho.readAllStandardError().constData());
             return 1;
@@ -240,6 +255,8 @@ int main(int argc, char *argv[])
         segAbrir.push_back(m[0].toDouble());
         segSalvar.push_back(m[1].toDouble());
         razaoTempo.push_back((m[0].toDouble() + m[1].toDouble()) / segSort.back());
+        // The machine may be shared: processor time tells the same without the waits.
+        razaoCpu.push_back(m[6].toDouble() / cpuSort);
         razaoAbrir.push_back((m[3].toDouble() - m[2].toDouble()) / tamanhoMb);
         razaoSalvar.push_back((m[4].toDouble() - m[2].toDouble()) / tamanhoMb);
         std::fprintf(stderr,
@@ -256,6 +273,7 @@ int main(int argc, char *argv[])
     std::printf("%-28s %12.3f\n", "open (abrirArquivos)", mediana(segAbrir));
     std::printf("%-28s %12.3f\n", "save (salvarComo)", mediana(segSalvar));
     std::printf("%-28s %12s %9.2fx (target 2x)\n", "open + save", "", mediana(razaoTempo));
+    std::printf("%-28s %12s %9.2fx\n", "open + save, processor time", "", mediana(razaoCpu));
     std::printf("%-28s %12s %9.2fx the file (target 3x)\n", "peak memory growth, open", "",
                 mediana(razaoAbrir));
     std::printf("%-28s %12s %9.2fx the file\n", "peak memory growth, save", "",
