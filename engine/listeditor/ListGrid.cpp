@@ -8,6 +8,7 @@ namespace {
 
 // A block holds many rows; a row bigger than this gets a block of its own.
 constexpr qsizetype kTamanhoBloco = qsizetype(1) << 20;
+constexpr qsizetype kMenorBloco = qsizetype(1) << 12;
 
 bool textoEmBranco(const QString &s)
 {
@@ -114,7 +115,8 @@ ListGrid::Lugar ListGrid::guardar(const QStringList &cells, int n)
 ListGrid::Lugar ListGrid::alocar(const char *bytes, qsizetype n)
 {
     if (m_blocos.empty() || m_blocos.back().capacidade - m_blocos.back().usado < n) {
-        const qsizetype capacidade = std::max(kTamanhoBloco, n);
+        // Blocks grow with the grid, so that the many small grids stay small.
+        const qsizetype capacidade = std::max(n, std::clamp(m_ocupado, kMenorBloco, kTamanhoBloco));
         m_blocos.push_back(
             {std::make_unique_for_overwrite<char[]>(std::size_t(capacidade)), 0, capacidade});
     }

@@ -89,7 +89,9 @@ LeitorTexto::LeitorTexto(const QString &caminho, qint64 bloco)
 
 QByteArray LeitorTexto::lerBloco()
 {
-    QByteArray b = m_arquivo.read(m_bloco);
+    // No more than the file holds: a read takes room for all it asks.
+    const qint64 resta = m_arquivo.size() - m_arquivo.pos();
+    QByteArray b = m_arquivo.read(std::clamp<qint64>(resta, 1, m_bloco));
     if (m_arquivo.error() != QFileDevice::NoError)
         throw ErroTarvimel(erroDeLeitura(m_caminho, m_arquivo));
     return b;
@@ -98,7 +100,8 @@ QByteArray LeitorTexto::lerBloco()
 void LeitorTexto::examinar()
 {
     // Enough for a mark and a second one right after it, which the decoder drops as well.
-    QByteArray b = m_arquivo.read(std::max<qint64>(m_bloco, 6));
+    QByteArray b =
+        m_arquivo.read(std::clamp<qint64>(m_arquivo.size(), 6, std::max<qint64>(m_bloco, 6)));
     if (m_arquivo.error() != QFileDevice::NoError)
         throw ErroTarvimel(erroDeLeitura(m_caminho, m_arquivo));
     for (const Codificacao c : {Codificacao::Utf8, Codificacao::Utf16LE, Codificacao::Utf16BE}) {
