@@ -87,11 +87,11 @@ LeitorTexto::LeitorTexto(const QString &caminho, qint64 bloco)
         throw ErroTarvimel(erroDeLeitura(caminho, m_arquivo));
 }
 
-QByteArray LeitorTexto::lerBloco()
+QByteArray LeitorTexto::lerBloco(qint64 tamanho)
 {
     // No more than the file holds: a read takes room for all it asks.
     const qint64 resta = m_arquivo.size() - m_arquivo.pos();
-    QByteArray b = m_arquivo.read(std::clamp<qint64>(resta, 1, m_bloco));
+    QByteArray b = m_arquivo.read(std::clamp<qint64>(resta, 1, tamanho));
     if (m_arquivo.error() != QFileDevice::NoError)
         throw ErroTarvimel(erroDeLeitura(m_caminho, m_arquivo));
     return b;
@@ -100,10 +100,7 @@ QByteArray LeitorTexto::lerBloco()
 void LeitorTexto::examinar()
 {
     // Enough for a mark and a second one right after it, which the decoder drops as well.
-    QByteArray b =
-        m_arquivo.read(std::clamp<qint64>(m_arquivo.size(), 6, std::max<qint64>(m_bloco, 6)));
-    if (m_arquivo.error() != QFileDevice::NoError)
-        throw ErroTarvimel(erroDeLeitura(m_caminho, m_arquivo));
+    QByteArray b = lerBloco(std::max<qint64>(m_bloco, 6));
     for (const Codificacao c : {Codificacao::Utf8, Codificacao::Utf16LE, Codificacao::Utf16BE}) {
         if (b.startsWith(marcaDe(c))) {
             m_codificacao = c;
@@ -153,7 +150,7 @@ void LeitorTexto::examinar()
     };
     examinarBloco(QByteArrayView(b).sliced(
         m_marca > 0 && b.startsWith(marcaDe(m_codificacao)) ? m_marca : 0));
-    while (!(b = lerBloco()).isEmpty())
+    while (!(b = lerBloco(m_bloco)).isEmpty())
         examinarBloco(b);
     if (m_marca == 0 && alemAscii && valido && pareceUtf8(resto, false))
         m_codificacao = Codificacao::Utf8SemMarca;
@@ -187,7 +184,7 @@ qsizetype LeitorTexto::corte(const QByteArray &b) const
 
 bool LeitorTexto::ler(QString &texto)
 {
-    const QByteArray b = lerBloco();
+    const QByteArray b = lerBloco(m_bloco);
     if (b.isEmpty() && m_pendente.isEmpty())
         return false;
     m_pendente += b;

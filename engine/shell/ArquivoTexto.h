@@ -45,7 +45,8 @@ public:
     bool ler(QString &texto);
 
 private:
-    QByteArray lerBloco();
+    // Up to `tamanho` bytes more of the file; empty at its end.
+    QByteArray lerBloco(qint64 tamanho);
     void examinar();
     // How much of the bytes read can be decoded now.
     qsizetype corte(const QByteArray &b) const;
