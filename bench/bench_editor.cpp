@@ -1,6 +1,7 @@
 // Times the list editor on a big list: a generated CSV of three columns is opened and saved
-// again through the editor's own code, and compared with `cp` of the same file, measured in the
-// same run. Then the list editor window gets the same list, to show what fitting the columns,
+// again through the editor's own code, in a child process that reports its peak memory, and
+// compared with `LC_ALL=C sort -u` of the same file, measured in the same run (medians of a few
+// rounds). Then the list editor window gets the same list, to show what fitting the columns,
 // scrolling and the status line cost with it. Writes only to a temporary folder.
 
 #include "listeditor/EditorLista.h"
@@ -20,15 +21,19 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr quint32 kSemente = 20230651;
 constexpr qint64 kLinhasPadrao = 1'000'000;
 constexpr qint64 kLinhasMaximo = 20'000'000;
+constexpr const char *kModoFilho = "--medir-editor";
 
 const char *const kNomes[] = {"ana",     "maria",  "joao",  "jose",    "pedro",   "paulo",
                               "carlos",  "lucas",  "bruno", "camila",  "beatriz", "rafael",
@@ -70,14 +75,26 @@ bool gerarLista(const QString &caminho, qint64 linhas)
     return f.write(bloco) == bloco.size() && f.flush();
 }
 
-double picoMb()
+// A field of /proc/self/status in kilobytes ("VmHWM": the peak resident memory so far).
+double statusKb(const char *campo)
 {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_maxrss) / 1024.0; // kilobytes on Linux
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray chave = QByteArray(campo) + ':';
+    for (const QByteArray &l : f.readAll().split('\n')) {
+        if (l.startsWith(chave))
+            return l.mid(chave.size()).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
 }
 
-qint64 contarLinhas(const QString &caminho)
+double picoMb()
+{
+    return statusKb("VmHWM") / 1024.0;
+}
+
+qint64 linhasDoArquivo(const QString &caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
@@ -90,6 +107,51 @@ qint64 contarLinhas(const QString &caminho)
     return n;
 }
 
+// Processor seconds (user and system) of this process, or of its children that have ended.
+double segundosCpu(int quem)
+{
+    rusage uso{};
+    getrusage(quem, &uso);
+    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+           double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+// One open and save of the list through the editor, in a process of its own so that its peak
+// memory is its own. Prints the seconds of each step, the resident memory before, the peak after
+// the open and the peak after the save (MB), the rows of the grid and the processor seconds of
+// both steps.
+int medirEditor(const QString &origem, const QString &saida)
+{
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        return 1;
+    definirPastaPrograma(pasta.path());
+    EditorLista editor;
+    const double antes = statusKb("VmRSS") / 1024.0;
+    const double cpuAntes = segundosCpu(RUSAGE_SELF);
+    QElapsedTimer t;
+    t.start();
+    if (!editor.abrirArquivos({origem}))
+        return 1;
+    const double segAbrir = double(t.nsecsElapsed()) / 1e9;
+    const double picoAberto = picoMb();
+    t.restart();
+    if (!editor.salvarComo(saida))
+        return 1;
+    const double segSalvar = double(t.nsecsElapsed()) / 1e9;
+    std::printf("%.6f %.6f %.1f %.1f %.1f %d %.6f\n", segAbrir, segSalvar, antes, picoAberto,
+                picoMb(), editor.gridMain.rowCount(), segundosCpu(RUSAGE_SELF) - cpuAntes);
+    return 0;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty()      ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,17 +159,23 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], kModoFilho) == 0)
+        return medirEditor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Abre e salva uma lista CSV grande pelo editor de listas e compara com cp."));
+        "Abre e salva uma lista CSV grande pelo editor de listas e compara com sort -u."));
     parser.addHelpOption();
     const QCommandLineOption opLinhas(QStringLiteral("lines"),
                                       QStringLiteral("Linhas do arquivo (padrão 1000000)."),
                                       QStringLiteral("n"), QString::number(kLinhasPadrao));
+    const QCommandLineOption opRodadas(QStringLiteral("runs"),
+                                       QStringLiteral("Rodadas medidas (padrão 3; medianas)."),
+                                       QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption opSemJanela(QStringLiteral("no-window"),
                                          QStringLiteral("Só o motor, sem a janela do editor."));
     parser.addOption(opLinhas);
+    parser.addOption(opRodadas);
     parser.addOption(opSemJanela);
     // scripts/bench.sh hands every benchmark the same arguments: the others' options are fine.
     parser.parse(app.arguments());
@@ -120,6 +188,11 @@ int main(int argc, char *argv[])
                      static_cast<long long>(kLinhasMaximo));
         return 2;
     }
+    const int rodadas = parser.value(opRodadas).toInt(&ok);
+    if (!ok || rodadas < 1 || rodadas > 20) {
+        std::fprintf(stderr, "bench_editor: --runs deve ser um inteiro entre 1 e 20\n");
+        return 2;
+    }
 
     QTemporaryDir pasta;
     if (!pasta.isValid()) {
@@ -129,8 +202,8 @@ int main(int argc, char *argv[])
     }
     definirPastaPrograma(pasta.path());
     const QString origem = pasta.filePath(QStringLiteral("lista.csv"));
-    const QString copia = pasta.filePath(QStringLiteral("copia.csv"));
-    const QString saida = pasta.filePath(QStringLiteral("dados/saida.csv"));
+    const QString ordenada = pasta.filePath(QStringLiteral("ordenada.csv"));
+    const QString saida = pasta.filePath(QStringLiteral("saida.csv"));
 
     QElapsedTimer t;
     t.start();
@@ -142,53 +215,69 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "bench_editor: %lld linhas (%.1f MB) geradas em %.2f s\n",
                  static_cast<long long>(linhas), tamanhoMb, double(t.nsecsElapsed()) / 1e9);
 
-    // The baseline: the same bytes copied by cp, warm cache, same run.
-    t.restart();
-    const int rc = QProcess::execute(QStringLiteral("cp"), {origem, copia});
-    const double segCp = double(t.nsecsElapsed()) / 1e9;
-    if (rc != 0) {
-        std::fprintf(stderr, "bench_editor: cp falhou (%d)\n", rc);
-        return 1;
-    }
-
-    const double rssAntes = picoMb();
-    double segAbrir = 0, segSalvar = 0, rssCarregado = 0;
-    int linhasGrid = 0;
-    {
-        EditorLista editor;
+    // Each round: the baseline (sort -u of the same file, warm cache) and then the editor, each
+    // in a process of its own, one right after the other.
+    std::vector<double> segSort, segAbrir, segSalvar, razaoTempo, razaoCpu, razaoAbrir, razaoSalvar;
+    for (int i = 0; i < rodadas; ++i) {
+        QProcess sort;
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        amb.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        sort.setProcessEnvironment(amb);
+        const double cpuFilhos = segundosCpu(RUSAGE_CHILDREN);
         t.restart();
-        if (!editor.abrirArquivos({origem}))
+        sort.start(QStringLiteral("sort"),
+                   {QStringLiteral("-u"), origem, QStringLiteral("-o"), ordenada});
+        if (!sort.waitForFinished(-1) || sort.exitCode() != 0) {
+            std::fprintf(stderr, "bench_editor: sort -u falhou\n");
             return 1;
-        segAbrir = double(t.nsecsElapsed()) / 1e9;
-        rssCarregado = picoMb();
-        linhasGrid = editor.gridMain.rowCount();
-        t.restart();
-        if (!editor.salvarComo(saida))
+        }
+        segSort.push_back(double(t.nsecsElapsed()) / 1e9);
+        const double cpuSort = segundosCpu(RUSAGE_CHILDREN) - cpuFilhos;
+
+        QProcess filho;
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kModoFilho), origem, saida});
+        const bool terminou = filho.waitForFinished(-1);
+        const QList<QByteArray> m = filho.readAllStandardOutput().trimmed().split(' ');
+        if (!terminou || filho.exitCode() != 0 || m.size() != 7) {
+            std::fprintf(stderr, "bench_editor: o editor falhou: %s\n",
+                         filho.readAllStandardError().constData());
             return 1;
-        segSalvar = double(t.nsecsElapsed()) / 1e9;
+        }
+        // What was saved is the list: the title row and every data row.
+        const qint64 linhasSaida = linhasDoArquivo(saida);
+        if (linhasSaida != linhas || m[5].toLongLong() != linhas) {
+            std::fprintf(stderr, "bench_editor: %lld linhas salvas, %lld na grade, esperado %lld\n",
+                         static_cast<long long>(linhasSaida), m[5].toLongLong(),
+                         static_cast<long long>(linhas));
+            return 1;
+        }
+        segAbrir.push_back(m[0].toDouble());
+        segSalvar.push_back(m[1].toDouble());
+        razaoTempo.push_back((m[0].toDouble() + m[1].toDouble()) / segSort.back());
+        // The machine may be shared: processor time tells the same without the waits.
+        razaoCpu.push_back(m[6].toDouble() / cpuSort);
+        razaoAbrir.push_back((m[3].toDouble() - m[2].toDouble()) / tamanhoMb);
+        razaoSalvar.push_back((m[4].toDouble() - m[2].toDouble()) / tamanhoMb);
+        std::fprintf(stderr,
+                     "bench_editor: rodada %d: sort -u %.3f s, abrir %.3f s, salvar %.3f s, "
+                     "memória %.0f MB antes, pico %.0f MB aberto, %.0f MB salvo\n",
+                     i + 1, segSort.back(), segAbrir.back(), segSalvar.back(), m[2].toDouble(),
+                     m[3].toDouble(), m[4].toDouble());
     }
-    const double rssPico = picoMb();
 
-    // What was saved is the list: the title row and every data row.
-    const qint64 linhasSaida = contarLinhas(saida);
-    if (linhasSaida != linhas || linhasGrid != linhas) {
-        std::fprintf(stderr, "bench_editor: %lld linhas salvas, %d na grade, esperado %lld\n",
-                     static_cast<long long>(linhasSaida), linhasGrid,
-                     static_cast<long long>(linhas));
-        return 1;
-    }
-
-    std::printf("%-28s %12lld lines, %.1f MB, 3 columns\n", "list", static_cast<long long>(linhas),
-                tamanhoMb);
+    std::printf("%-28s %12lld lines, %.1f MB, 3 columns, medians of %d runs\n", "list",
+                static_cast<long long>(linhas), tamanhoMb, rodadas);
     std::printf("%-28s %12s %10s\n", "", "seconds", "ratio");
-    std::printf("%-28s %12.3f %9.1fx\n", "cp", segCp, 1.0);
-    std::printf("%-28s %12.3f %9.1fx\n", "open (abrirArquivos)", segAbrir, segAbrir / segCp);
-    std::printf("%-28s %12.3f %9.1fx\n", "save (salvarComo)", segSalvar, segSalvar / segCp);
-    std::printf("%-28s %12.3f %9.1fx\n", "open + save", segAbrir + segSalvar,
-                (segAbrir + segSalvar) / segCp);
-    std::printf("%-28s %12.0f MB (%.0f MB before, %.0f MB after the open)\n", "peak memory",
-                rssPico, rssAntes, rssCarregado);
-    std::printf("%-28s %12.1fx the file\n", "peak growth", (rssPico - rssAntes) / tamanhoMb);
+    std::printf("%-28s %12.3f %9.2fx\n", "LC_ALL=C sort -u", mediana(segSort), 1.0);
+    std::printf("%-28s %12.3f\n", "open (abrirArquivos)", mediana(segAbrir));
+    std::printf("%-28s %12.3f\n", "save (salvarComo)", mediana(segSalvar));
+    std::printf("%-28s %12s %9.2fx (target 2x)\n", "open + save", "", mediana(razaoTempo));
+    std::printf("%-28s %12s %9.2fx\n", "open + save, processor time", "", mediana(razaoCpu));
+    std::printf("%-28s %12s %9.2fx the file (target 3x)\n", "peak memory growth, open", "",
+                mediana(razaoAbrir));
+    std::printf("%-28s %12s %9.2fx the file\n", "peak memory growth, save", "",
+                mediana(razaoSalvar));
 
     if (parser.isSet(opSemJanela))
         return 0;

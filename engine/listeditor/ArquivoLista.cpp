@@ -7,24 +7,6 @@
 
 namespace {
 
-// A line read as lines without quotes always were: trimmed, its quotes dropped, split at every
-// delimiter.
-QStringList camposDaLinha(QString linha, QChar delimitador)
-{
-    linha = apararControles(linha);
-    linha.remove(u'"');
-    if (linha.isEmpty())
-        return {};
-    // Only the blank right after a delimiter is absorbed.
-    linha.replace(QString(delimitador) + u' ', QString(delimitador));
-    QStringList campos = linha.split(delimitador);
-    for (QString &c : campos) {
-        if (c.isEmpty())
-            c = QStringLiteral(" ");
-    }
-    return campos;
-}
-
 bool controle(QChar c)
 {
     return c.unicode() <= 32;
@@ -61,8 +43,46 @@ QString campoOuBranco(QString c)
     return c.isEmpty() ? QStringLiteral(" ") : c;
 }
 
+// A line read as lines without quotes always were: trimmed, its quotes dropped, split at every
+// delimiter, the blank right after a delimiter absorbed (once the quotes are gone), an empty field
+// a single blank. One pass, copying runs of the line.
+QStringList camposDaLinha(QStringView linha, QChar d)
+{
+    qsizetype a = 0;
+    qsizetype b = linha.size();
+    while (a < b && controle(linha[a]))
+        ++a;
+    while (b > a && controle(linha[b - 1]))
+        --b;
+    linha = linha.sliced(a, b - a);
+    if (std::all_of(linha.begin(), linha.end(), [](QChar c) { return c == u'"'; }))
+        return {};
+    QStringList campos;
+    QString campo;
+    bool aposDelimitador = false;
+    qsizetype trecho = 0; // where the run not yet copied begins
+    for (qsizetype k = 0; k < linha.size(); ++k) {
+        const QChar c = linha[k];
+        const bool pular = c == u'"' || (aposDelimitador && c == u' ');
+        if (c != u'"')
+            aposDelimitador = false;
+        if (!pular && c != d)
+            continue;
+        campo += linha.sliced(trecho, k - trecho);
+        trecho = k + 1;
+        if (pular)
+            continue;
+        campos << campoOuBranco(std::move(campo));
+        campo = QString();
+        aposDelimitador = true;
+    }
+    campo += linha.sliced(trecho);
+    campos << campoOuBranco(std::move(campo));
+    return campos;
+}
+
 // The line break at `i`; empty at the end of the text.
-QString quebraEm(const QString &t, qsizetype i)
+QString quebraEm(QStringView t, qsizetype i)
 {
     if (i >= t.size())
         return {};
@@ -73,19 +93,22 @@ QString quebraEm(const QString &t, qsizetype i)
 }
 
 // The first record of a list text: its text outside quotes, where the delimiter is looked for,
-// and the line break that ends it (empty when there is no other line). Quotes that never close
-// leave the first line as it is.
+// the line break that ends it (empty when there is no other line) and where that break is.
+// Quotes that never close leave the first line as it is. `aberto`: the text ended before the
+// record did, so more text could change it.
 struct PrimeiroRegistro {
     QString fora;
     QString quebra;
+    qsizetype fim = 0;
+    bool aberto = false;
 };
 
-PrimeiroRegistro primeiroRegistro(const QString &t)
+PrimeiroRegistro primeiroRegistro(QStringView t)
 {
     qsizetype fim = 0;
     while (fim < t.size() && !fimDeLinha(t[fim]))
         ++fim;
-    PrimeiroRegistro r{t.left(fim), quebraEm(t, fim)};
+    PrimeiroRegistro r{t.first(fim).toString(), quebraEm(t, fim), fim, fim >= t.size()};
     if (!r.fora.contains(u'"'))
         return r;
     QString fora;
@@ -98,8 +121,17 @@ PrimeiroRegistro primeiroRegistro(const QString &t)
             fora += t[i];
     }
     if (!dentro)
-        r = {fora, quebraEm(t, i)};
+        r = {fora, quebraEm(t, i), i, i >= t.size()};
+    else
+        r.aberto = true;
     return r;
+}
+
+// Whether a character above blank follows position `i`.
+bool visivelDepois(QStringView t, qsizetype i)
+{
+    return std::any_of(t.begin() + std::min(i + 1, t.size()), t.end(),
+                       [](QChar c) { return !controle(c); });
 }
 
 // Tab if the first line holds one, else ";" if it holds one, else ",".
@@ -138,7 +170,8 @@ bool precisaAspas(const QString &c, int coluna, bool noFim, bool umaColuna, QCha
                                   : !primeiraLinha ? QStringView()
                                                    : candidatos.first(ordem < 0 ? 3 : ordem);
     for (const QChar ch : c) {
-        if (ch == d || ch == u'"' || ch == u'\r' || ch == u'\n' || proibidos.contains(ch))
+        if (ch == d || ch == u'"' || ch == u'\r' || ch == u'\n' ||
+            ((ch == u'\t' || ch == u';' || ch == u',') && proibidos.contains(ch)))
             return true;
     }
     // A byte-order mark opening the file is taken for the file's own.
@@ -152,70 +185,142 @@ bool precisaAspas(const QString &c, int coluna, bool noFim, bool umaColuna, QCha
 
 } // namespace
 
-FormatoLista prepararTexto(QString &texto, QChar delimitador)
+LeitorRegistros::LeitorRegistros(LeitorTexto &texto, QChar delimitador) : m_fonte(texto)
+{
+    // Leading blanks and blank lines are no part of the text.
+    for (;;) {
+        while (m_pos < m_t.size() && controle(m_t[m_pos]))
+            ++m_pos;
+        if (m_pos < m_t.size() || !carregar())
+            break;
+    }
+    m_vazio = m_pos >= m_t.size();
+    m_d = delimitador.isNull() ? QChar(u',') : delimitador;
+    if (m_vazio)
+        return;
+    // The first record is read whole, and far enough to see whether any text follows it.
+    for (;;) {
+        if (m_fim) {
+            // All of the text is here: it ends at its last character above blank.
+            qsizetype fim = m_t.size();
+            while (fim > m_pos && controle(m_t[fim - 1]))
+                --fim;
+            m_t.truncate(fim);
+        }
+        const QStringView t = QStringView(m_t).sliced(m_pos);
+        const PrimeiroRegistro primeiro = primeiroRegistro(t);
+        if (m_fim || (!primeiro.aberto && visivelDepois(t, primeiro.fim))) {
+            if (delimitador.isNull())
+                m_d = delimitadorDe(primeiro.fora);
+            m_quebraPrimeiro = primeiro.quebra;
+            return;
+        }
+        garantir(2 * t.size() + 1);
+    }
+}
+
+FormatoLista LeitorRegistros::formato() const
 {
     FormatoLista f;
-    // A text of one line shows its line break only at its end.
-    qsizetype fim = texto.size();
-    while (fim > 0 && fimDeLinha(texto[fim - 1]))
-        --fim;
-    const QString quebraDoFim = quebraEm(texto, fim);
-    f.quebraNoFim = !quebraDoFim.isEmpty();
-    texto = apararControles(texto);
-    const PrimeiroRegistro primeiro = primeiroRegistro(texto);
-    f.delimitador = delimitador.isNull() ? delimitadorDe(primeiro.fora) : delimitador;
-    f.quebra = !primeiro.quebra.isEmpty() ? primeiro.quebra
-               : f.quebraNoFim            ? quebraDoFim
-                                          : QStringLiteral("\r\n");
+    f.delimitador = m_d;
+    f.quebraNoFim = !m_quebraFinal.isEmpty();
+    // A text of one record shows its line break only at its end.
+    f.quebra = !m_quebraPrimeiro.isEmpty() ? m_quebraPrimeiro
+               : f.quebraNoFim             ? quebraEm(m_quebraFinal, 0)
+                                           : QStringLiteral("\r\n");
     return f;
 }
 
-qsizetype contarLinhas(const QString &t)
+bool LeitorRegistros::carregar()
 {
-    qsizetype n = 1;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] == u'\n' || (t[i] == u'\r' && (i + 1 == t.size() || t[i + 1] != u'\n')))
-            ++n;
+    if (m_fim)
+        return false;
+    if (m_pos > 0 && m_pos >= m_t.size() / 2) {
+        m_t.remove(0, m_pos);
+        m_visivel = m_visivel >= m_pos ? m_visivel - m_pos : -1;
+        m_pos = 0;
     }
-    return n;
+    const qsizetype antes = m_t.size();
+    if (!m_fonte.ler(m_t)) {
+        m_fim = true;
+        return false;
+    }
+    // The line breaks that end the text read so far, for the format.
+    const QStringView novo = QStringView(m_t).sliced(antes);
+    qsizetype k = novo.size();
+    while (k > 0 && fimDeLinha(novo[k - 1]))
+        --k;
+    if (k > 0)
+        m_quebraFinal.clear();
+    m_quebraFinal +=
+        novo.sliced(k).first(std::min<qsizetype>(2 - m_quebraFinal.size(), novo.size() - k));
+    return true;
 }
 
-LeitorRegistros::LeitorRegistros(QString texto, QChar delimitador) : m_d(delimitador)
+void LeitorRegistros::garantir(qsizetype n)
 {
-    // Without quotes every line is a record: the text goes now and each line goes as its row
-    // comes, so the text and the grid are never both whole.
-    if (texto.contains(u'"'))
-        m_t = std::move(texto);
-    else
-        m_linhas = separarLinhas(texto);
+    while (m_t.size() - m_pos < n && carregar()) {
+    }
+}
+
+// Whether a character above blank lies ahead: the blanks and blank lines that end the text make
+// no records.
+bool LeitorRegistros::haTextoAdiante()
+{
+    if (m_visivel >= m_pos)
+        return true;
+    for (qsizetype i = m_pos;;) {
+        while (i < m_t.size() && controle(m_t[i]))
+            ++i;
+        if (i < m_t.size()) {
+            m_visivel = i;
+            return true;
+        }
+        const qsizetype vistos = i - m_pos;
+        if (!carregar())
+            return false;
+        i = m_pos + vistos;
+    }
 }
 
 bool LeitorRegistros::proximo(QStringList &campos, QList<bool> *entreAspas)
 {
     if (entreAspas)
         entreAspas->clear();
-    if (m_t.isEmpty()) {
-        if (m_linha >= m_linhas.size())
-            return false;
-        campos = camposDaLinha(std::move(m_linhas[m_linha++]), m_d);
-        return true;
-    }
-    if (m_pos >= m_t.size())
+    if (m_vazio || !haTextoAdiante())
         return false;
-    qsizetype fim = m_pos;
-    bool aspas = false;
-    for (; fim < m_t.size() && !fimDeLinha(m_t[fim]); ++fim)
-        aspas = aspas || m_t[fim] == u'"';
-    qsizetype depois = 0;
-    if (aspas && lerComAspas(campos, depois, entreAspas)) {
-        m_pos = depois;
+    for (;;) {
+        if (entreAspas)
+            entreAspas->clear();
+        const qsizetype n = m_t.size();
+        qsizetype fim = m_pos;
+        bool aspas = false;
+        for (; fim < n && !fimDeLinha(m_t[fim]); ++fim)
+            aspas = aspas || m_t[fim] == u'"';
+        // The line is read whole, with the character after a CR (it may be the LF of CR LF).
+        if (!m_fim && (fim == n || (fim == n - 1 && m_t[fim] == u'\r'))) {
+            garantir(2 * (n - m_pos) + 1);
+            continue;
+        }
+        if (aspas) {
+            qsizetype depois = 0;
+            const Leitura r = lerComAspas(campos, depois, entreAspas);
+            // A record that reaches the end of what was read may go on in what follows.
+            if (!m_fim && (r == Leitura::Falta || (r == Leitura::Ok && depois >= n))) {
+                garantir(2 * (n - m_pos) + 1);
+                continue;
+            }
+            if (r == Leitura::Ok) {
+                m_pos = depois;
+                return true;
+            }
+            if (entreAspas)
+                entreAspas->clear();
+        }
+        campos = camposDaLinha(QStringView(m_t).sliced(m_pos, fim - m_pos), m_d);
+        m_pos = depoisDaQuebra(m_t, fim);
         return true;
     }
-    if (entreAspas)
-        entreAspas->clear();
-    campos = camposDaLinha(m_t.mid(m_pos, fim - m_pos), m_d);
-    m_pos = depoisDaQuebra(m_t, fim);
-    return true;
 }
 
 // Only blanks and tabs from `i` to the end of the line: trimming the line takes them all, also a
@@ -226,8 +331,8 @@ bool LeitorRegistros::soBrancosAteOFim(qsizetype i) const
     return i >= m_t.size() || fimDeLinha(m_t[i]);
 }
 
-bool LeitorRegistros::lerComAspas(QStringList &campos, qsizetype &depois,
-                                  QList<bool> *entreAspas) const
+LeitorRegistros::Leitura LeitorRegistros::lerComAspas(QStringList &campos, qsizetype &depois,
+                                                      QList<bool> *entreAspas) const
 {
     const qsizetype n = m_t.size();
     QStringList lidos;
@@ -241,7 +346,7 @@ bool LeitorRegistros::lerComAspas(QStringList &campos, qsizetype &depois,
             for (++i;;) {
                 const qsizetype q = m_t.indexOf(u'"', i);
                 if (q < 0)
-                    return false;
+                    return Leitura::Falta;
                 campo += QStringView(m_t).sliced(i, q - i);
                 i = q + 1;
                 if (i >= n || m_t[i] != u'"')
@@ -258,7 +363,7 @@ bool LeitorRegistros::lerComAspas(QStringList &campos, qsizetype &depois,
             }
             i = pularControles(m_t, i);
             if (i < n && !fimDeLinha(m_t[i]))
-                return false;
+                return Leitura::SemAspas;
             break;
         }
         qsizetype j = i;
@@ -284,7 +389,7 @@ bool LeitorRegistros::lerComAspas(QStringList &campos, qsizetype &depois,
     }
     campos = lidos;
     depois = depoisDaQuebra(m_t, i);
-    return true;
+    return Leitura::Ok;
 }
 
 void acrescentarLinhaCsv(QString &texto, const ListGrid &g, int r, const FormatoLista &f,
@@ -296,7 +401,7 @@ void acrescentarLinhaCsv(QString &texto, const ListGrid &g, int r, const Formato
     for (int c = 0; c <= ultimaColuna; ++c) {
         if (c > 0)
             texto += f.delimitador;
-        const QString &celula = g.cell(r, c);
+        const QString celula = g.cell(r, c);
         // An empty field loads as a single blank: either is written as nothing.
         if (vazia(celula))
             continue;
@@ -353,7 +458,7 @@ bool gradeVoltaEmAnsi(const ListGrid &g)
     bool passaPorUtf8 = true;
     for (int r = 0; r < g.rowCount(); ++r) {
         for (int c = 0; c < g.colCount(); ++c) {
-            const QString &t = g.cell(r, c);
+            const QString t = g.cell(r, c);
             if (!cabeEmAnsi(t))
                 return false;
             if (passaPorUtf8 &&

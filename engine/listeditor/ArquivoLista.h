@@ -27,37 +27,53 @@ struct FormatoLista {
     QStringList titulosDoEditor;
 };
 
-// Trims a list text as read from its file (its leading and trailing blanks and blank lines go)
-// and tells its format, the encoding aside: the delimiter when none is given (tab if the first
-// line holds one outside quotes, else ";", else ","), the line break that ends the first line,
-// and whether the text ends with a line break. The quoting is told by the records
-// (todasEntreAspas).
-FormatoLista prepararTexto(QString &texto, QChar delimitador = {});
-// The lines of a text (CR LF, LF or CR), for the progress.
-qsizetype contarLinhas(const QString &texto);
-
-// The records of a trimmed list text, one after the other. A line without quotes is one record,
-// trimmed and split at every delimiter, quotes dropped, the blank after a delimiter absorbed, an
-// empty field a single blank. A field that opens with a double quote runs to its closing quote
-// (RFC 4180: "" inside is a quote), delimiters and line breaks included; when that quote is not
-// followed by a delimiter or the end of the record, its line is read as a line without quotes.
+// The records of a list file, read from its text a block at a time, so that the text is never
+// whole in memory. The text's leading and trailing blanks and blank lines make no records. A
+// line without quotes is one record, trimmed and split at every delimiter, quotes dropped, the
+// blank after a delimiter absorbed, an empty field a single blank. A field that opens with a
+// double quote runs to its closing quote (RFC 4180: "" inside is a quote), delimiters and line
+// breaks included; when that quote is not followed by a delimiter or the end of the record, its
+// line is read as a line without quotes.
 class LeitorRegistros {
 public:
-    LeitorRegistros(QString texto, QChar delimitador);
+    // Reads up to the first record, which tells the delimiter when none is given: tab if the
+    // first line holds one outside quotes, else ";", else ",".
+    explicit LeitorRegistros(LeitorTexto &texto, QChar delimitador = {});
+    LeitorRegistros(const LeitorRegistros &) = delete;
+    LeitorRegistros &operator=(const LeitorRegistros &) = delete;
+
+    // The text holds nothing but blanks.
+    bool vazio() const { return m_vazio; }
+    QChar delimitador() const { return m_d; }
+    // The format of the text, its encoding and quoting aside: the delimiter, the line break
+    // that ends the first record and whether the text ends with a line break. Whole once
+    // proximo() has returned false.
+    FormatoLista formato() const;
 
     // The next record; false at the end. `entreAspas`, when given, tells which fields were
     // between quotes.
     bool proximo(QStringList &campos, QList<bool> *entreAspas = nullptr);
 
 private:
-    bool lerComAspas(QStringList &campos, qsizetype &depois, QList<bool> *entreAspas) const;
+    enum class Leitura { Ok, SemAspas, Falta };
+    // Appends the next piece of text, first dropping what was read when it is most of the
+    // buffer. False at the end of the text.
+    bool carregar();
+    // Reads on until at least `n` characters lie ahead, or the text ends.
+    void garantir(qsizetype n);
+    bool haTextoAdiante();
+    Leitura lerComAspas(QStringList &campos, qsizetype &depois, QList<bool> *entreAspas) const;
     bool soBrancosAteOFim(qsizetype i) const;
 
-    const QChar m_d;
-    QString m_t;
+    LeitorTexto &m_fonte;
+    QChar m_d;
+    QString m_t; // text read and not yet made into records, from m_pos on
     qsizetype m_pos = 0;
-    QStringList m_linhas;
-    qsizetype m_linha = 0;
+    qsizetype m_visivel = -1; // where a character above blank was seen ahead, or -1
+    bool m_fim = false;
+    bool m_vazio = false;
+    QString m_quebraPrimeiro; // the line break ending the first record; empty when none follows
+    QString m_quebraFinal;    // the first two of the line breaks that end the text read so far
 };
 
 // What a record tells of how its file quotes: every cell (a quote where none was needed), only

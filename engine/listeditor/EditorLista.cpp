@@ -127,42 +127,48 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
         exibirErro(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho);
         return Carga::Falhou;
     }
-    Codificacao codificacao = Codificacao::Ansi;
-    QString texto;
+    const auto falhou = [&](const ErroTarvimel &e) {
+        exibirErro(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho +
+                   QStringLiteral("\\n") + e.mensagem());
+        return Carga::Falhou;
+    };
+    // The file is read a block at a time and made into rows as it goes: the text and the grid
+    // are never both whole.
+    std::optional<LeitorTexto> texto;
+    std::optional<LeitorRegistros> leitor;
     try {
-        texto = lerTexto(caminho, &codificacao);
+        texto.emplace(caminho);
+        leitor.emplace(*texto, delimitador);
     } catch (const ErroTarvimel &e) {
-        exibirErro(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho
-                   + QStringLiteral("\\n") + e.mensagem());
+        return falhou(e);
+    }
+    if (leitor->vazio()) {
+        exibirErro(QStringLiteral("O arquivo ") + QFileInfo(caminho).fileName() +
+                   QStringLiteral(" está vazio"));
         return Carga::Falhou;
     }
-    FormatoLista formato = prepararTexto(texto, delimitador);
-    formato.codificacao = codificacao;
-    delimitador = formato.delimitador;
-    if (texto.isEmpty()) {
-        exibirErro(QStringLiteral("O arquivo ") + QFileInfo(caminho).fileName()
-                   + QStringLiteral(" está vazio"));
-        return Carga::Falhou;
-    }
-    const qsizetype linhas = contarLinhas(texto);
+    delimitador = leitor->delimitador();
+    const qint64 linhas = texto->linhas();
 
     ListGrid &g = gGrid();
-    LeitorRegistros leitor(std::move(texto), delimitador);
-    QStringList campos;
-    QList<bool> entreAspas;
-    bool tem = leitor.proximo(campos, &entreAspas);
-    // Records are looked at until one tells how the file quotes.
-    std::optional<bool> aspas = todasEntreAspas(campos, entreAspas, delimitador, true);
-    // The first record gives the columns.
-    if (campos.size() > g.colCount())
-        g.setColCount(int(campos.size()));
-
+    const int linhasAntes = g.rowCount();
+    const int colunasAntes = g.colCount();
     Progresso &p = progresso();
-    p.setProgress(QStringLiteral("Carregando dados..."), linhas / 1000,
-                  QStringLiteral("Total de linhas: ") + formatarContagem(linhas),
-                  QStringLiteral("Processados: 0"), {});
     Carga resultado = Carga::Ok;
-    {
+    std::optional<bool> aspas;
+    try {
+        QStringList campos;
+        QList<bool> entreAspas;
+        bool tem = leitor->proximo(campos, &entreAspas);
+        // Records are looked at until one tells how the file quotes.
+        aspas = todasEntreAspas(campos, entreAspas, delimitador, true);
+        // The first record gives the columns.
+        if (campos.size() > g.colCount())
+            g.setColCount(int(campos.size()));
+
+        p.setProgress(QStringLiteral("Carregando dados..."), linhas / 1000,
+                      QStringLiteral("Total de linhas: ") + formatarContagem(linhas),
+                      QStringLiteral("Processados: 0"), {});
         ListGrid::BatchUpdate lote(g);
         for (qsizetype i = 0; tem; ++i) {
             if (p.gCancelou) {
@@ -173,15 +179,26 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
             if (i % 1000 == 0)
                 p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
             g.appendRow(campos);
-            tem = leitor.proximo(campos, aspas ? nullptr : &entreAspas);
+            tem = leitor->proximo(campos, aspas ? nullptr : &entreAspas);
             if (tem && !aspas)
                 aspas = todasEntreAspas(campos, entreAspas, delimitador, false);
         }
+    } catch (const ErroTarvimel &e) {
+        // A file that cannot be read to its end adds nothing.
+        {
+            ListGrid::BatchUpdate lote(g);
+            g.setRowCount(linhasAntes);
+            g.setColCount(colunasAntes);
+        }
+        p.fechar();
+        return falhou(e);
     }
     p.fechar();
-    formato.todasEntreAspas = aspas.value_or(false);
-    if (resultado == Carga::Ok)
-        m_formatoLido = formato;
+    if (resultado == Carga::Ok) {
+        m_formatoLido = leitor->formato();
+        m_formatoLido.codificacao = texto->codificacao();
+        m_formatoLido.todasEntreAspas = aspas.value_or(false);
+    }
     return resultado;
 }
 
@@ -255,8 +272,8 @@ void EditorLista::colarCheck(const QString &texto)
                           {}, {});
             bool cancelado = false;
             for (qsizetype i = 0; i < linhas.size(); ++i) {
-                QStringList campos = delimitador.isNull() ? QStringList{linhas[i]}
-                                                          : linhas[i].split(delimitador);
+                QStringList campos =
+                    delimitador.isNull() ? QStringList{linhas[i]} : linhas[i].split(delimitador);
                 for (QString &c : campos)
                     c = c.remove(u'"').trimmed();
                 if (campos.size() > g.colCount())
@@ -422,7 +439,8 @@ int EditorLista::criarColunaSeNaoExistir(ListGrid &g, const QString &titulo, int
     return col;
 }
 
-void EditorLista::colunaSetValue(ListGrid &g, int linha, const QString &valor, const QString &titulo)
+void EditorLista::colunaSetValue(ListGrid &g, int linha, const QString &valor,
+                                 const QString &titulo)
 {
     if (linha < 0 || linha >= g.rowCount())
         return;

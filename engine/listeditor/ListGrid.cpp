@@ -1,14 +1,86 @@
 #include "ListGrid.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
-const QString kVazio;
+
+// A block holds many rows; a row bigger than this gets a block of its own.
+constexpr qsizetype kTamanhoBloco = qsizetype(1) << 20;
+constexpr qsizetype kMenorBloco = qsizetype(1) << 12;
 
 bool textoEmBranco(const QString &s)
 {
     return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); });
 }
+
+// Numbers are packed seven bits a byte, low bits first; the high bit says another byte follows.
+void escreverNumero(std::string &b, quint64 v)
+{
+    for (; v >= 0x80; v >>= 7)
+        b.push_back(char(v | 0x80));
+    b.push_back(char(v));
+}
+
+quint64 lerNumero(const char *&p)
+{
+    quint64 v = 0;
+    for (int deslocamento = 0;; deslocamento += 7) {
+        const uchar c = uchar(*p++);
+        v |= quint64(c & 0x7F) << deslocamento;
+        if (c < 0x80)
+            return v;
+    }
+}
+
+// A packed cell is its length in characters, doubled, plus one when it is kept as UTF-16, and
+// then its characters: one byte each when all fit in Latin-1, else two.
+void empacotar(std::string &b, QStringView s)
+{
+    const bool largo = std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    escreverNumero(b, (quint64(s.size()) << 1) | quint64(largo));
+    if (largo) {
+        b.append(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2);
+        return;
+    }
+    const std::size_t antes = b.size();
+    b.resize(antes + std::size_t(s.size()));
+    char *d = b.data() + antes;
+    for (const QChar c : s)
+        *d++ = char(c.unicode());
+}
+
+QString desempacotar(const char *&p)
+{
+    const quint64 cabecalho = lerNumero(p);
+    const qsizetype n = qsizetype(cabecalho >> 1);
+    if (!(cabecalho & 1)) {
+        const char *texto = p;
+        p += n;
+        return QString::fromLatin1(texto, n);
+    }
+    QString s(n, Qt::Uninitialized);
+    std::memcpy(s.data(), p, std::size_t(n) * 2);
+    p += n * 2;
+    return s;
+}
+
+void pularCelula(const char *&p)
+{
+    const quint64 cabecalho = lerNumero(p);
+    p += qsizetype(cabecalho >> 1) * ((cabecalho & 1) ? 2 : 1);
+}
+
+// The bytes a packed row takes: its number of cells and the cells.
+qsizetype tamanhoEmpacotado(const char *inicio)
+{
+    const char *p = inicio;
+    for (quint64 n = lerNumero(p); n > 0; --n)
+        pularCelula(p);
+    return p - inicio;
+}
+
 } // namespace
 
 ListGrid::ListGrid()
@@ -16,22 +88,107 @@ ListGrid::ListGrid()
     clear();
 }
 
-const QString &ListGrid::cell(int row, int col) const
+const char *ListGrid::inicio(Lugar l) const
+{
+    return m_blocos[l.bloco].dados.get() + l.pos;
+}
+
+qsizetype ListGrid::tamanho(Lugar l) const
+{
+    return l.bloco == kSemCelulas ? 0 : tamanhoEmpacotado(inicio(l));
+}
+
+ListGrid::Lugar ListGrid::guardar(const QStringList &cells, int n)
+{
+    if (n < 0 || n > cells.size())
+        n = int(cells.size());
+    if (n == 0)
+        return {kSemCelulas, 0};
+    thread_local std::string pacote;
+    pacote.clear();
+    escreverNumero(pacote, quint64(n));
+    for (int c = 0; c < n; ++c)
+        empacotar(pacote, cells[c]);
+    return alocar(pacote.data(), qsizetype(pacote.size()));
+}
+
+ListGrid::Lugar ListGrid::alocar(const char *bytes, qsizetype n)
+{
+    if (m_blocos.empty() || m_blocos.back().capacidade - m_blocos.back().usado < n) {
+        // Blocks grow with the grid, so that the many small grids stay small.
+        const qsizetype capacidade = std::max(n, std::clamp(m_ocupado, kMenorBloco, kTamanhoBloco));
+        m_blocos.push_back(
+            {std::make_unique_for_overwrite<char[]>(std::size_t(capacidade)), 0, capacidade});
+    }
+    Bloco &b = m_blocos.back();
+    const Lugar l{quint32(m_blocos.size() - 1), quint32(b.usado)};
+    std::memcpy(b.dados.get() + b.usado, bytes, std::size_t(n));
+    b.usado += n;
+    m_ocupado += n;
+    return l;
+}
+
+void ListGrid::regravar(int r, const QStringList &cells)
+{
+    m_lixo += tamanho(m_rows[std::size_t(r)]);
+    m_rows[std::size_t(r)] = guardar(cells, colCount());
+    talvezCompactar();
+}
+
+void ListGrid::talvezCompactar()
+{
+    if (m_lixo < kTamanhoBloco || m_lixo * 2 < m_ocupado)
+        return;
+    // Row by row into fresh blocks, in row order; the old blocks go at the end.
+    std::vector<Bloco> velhos;
+    velhos.swap(m_blocos);
+    m_ocupado = 0;
+    m_lixo = 0;
+    for (Lugar &l : m_rows) {
+        if (l.bloco == kSemCelulas)
+            continue;
+        const char *origem = velhos[l.bloco].dados.get() + l.pos;
+        l = alocar(origem, tamanhoEmpacotado(origem));
+    }
+}
+
+QString ListGrid::cell(int row, int col) const
 {
     if (row < 0 || row >= rowCount() || col < 0)
-        return kVazio;
-    const QStringList &r = m_rows[std::size_t(row)];
-    return col < r.size() ? r[col] : kVazio;
+        return {};
+    const Lugar l = m_rows[std::size_t(row)];
+    if (l.bloco == kSemCelulas)
+        return {};
+    const char *p = inicio(l);
+    if (quint64(col) >= lerNumero(p))
+        return {};
+    for (int c = 0; c < col; ++c)
+        pularCelula(p);
+    return desempacotar(p);
+}
+
+QStringList ListGrid::row(int r) const
+{
+    QStringList celulas;
+    if (r < 0 || r >= rowCount() || m_rows[std::size_t(r)].bloco == kSemCelulas)
+        return celulas;
+    const char *p = inicio(m_rows[std::size_t(r)]);
+    const quint64 n = lerNumero(p);
+    celulas.reserve(qsizetype(n));
+    for (quint64 c = 0; c < n; ++c)
+        celulas << desempacotar(p);
+    return celulas;
 }
 
 void ListGrid::setCell(int row, int col, const QString &value)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount())
         return;
-    QStringList &r = m_rows[std::size_t(row)];
+    QStringList r = this->row(row);
     if (r.size() < colCount())
         r.resize(colCount());
     r[col] = value;
+    regravar(row, r);
     if (m_batch > 0) {
         m_batchChanged = true;
         return;
@@ -52,7 +209,10 @@ void ListGrid::setRowCount(int rows)
     if (rows == rowCount())
         return;
     const int antes = rowCount();
-    m_rows.resize(std::size_t(rows));
+    for (int r = rows; r < antes; ++r)
+        m_lixo += tamanho(m_rows[std::size_t(r)]);
+    m_rows.resize(std::size_t(rows), Lugar{kSemCelulas, 0});
+    talvezCompactar();
     if (rows > antes)
         notifyAppended(antes, rows - 1);
     else
@@ -66,16 +226,18 @@ void ListGrid::setColCount(int cols)
         return;
     m_widths.resize(std::size_t(cols), kDefaultWidth);
     // Longer rows are cut; short rows grow when written, and reading past them gives blanks.
-    for (QStringList &r : m_rows) {
-        if (r.size() > cols)
-            r.resize(cols);
+    for (int r = 0; r < rowCount(); ++r) {
+        const Lugar l = m_rows[std::size_t(r)];
+        const char *p = l.bloco == kSemCelulas ? nullptr : inicio(l);
+        if (p && lerNumero(p) > quint64(cols))
+            regravar(r, row(r));
     }
     notifyReset();
 }
 
 int ListGrid::appendRow()
 {
-    m_rows.emplace_back();
+    m_rows.push_back({kSemCelulas, 0});
     const int r = rowCount() - 1;
     notifyAppended(r, r);
     return r;
@@ -83,10 +245,7 @@ int ListGrid::appendRow()
 
 int ListGrid::appendRow(const QStringList &cells)
 {
-    QStringList linha = cells;
-    if (linha.size() > colCount())
-        linha.resize(colCount());
-    m_rows.push_back(std::move(linha));
+    m_rows.push_back(guardar(cells, colCount()));
     const int r = rowCount() - 1;
     notifyAppended(r, r);
     return r;
@@ -103,10 +262,12 @@ void ListGrid::removeRow(int row)
 {
     if (row < 1 || row >= rowCount())
         return;
+    m_lixo += tamanho(m_rows[std::size_t(row)]);
     if (rowCount() == 2)
-        m_rows[1] = QStringList();
+        m_rows[1] = {kSemCelulas, 0};
     else
         m_rows.erase(m_rows.begin() + row);
+    talvezCompactar();
     notifyReset();
 }
 
@@ -115,13 +276,18 @@ void ListGrid::removeColumn(int col)
     if (col < 0 || col >= colCount())
         return;
     if (colCount() == 1) {
-        for (QStringList &r : m_rows)
-            r = QStringList();
+        m_rows.assign(m_rows.size(), Lugar{kSemCelulas, 0});
+        m_blocos.clear();
+        m_ocupado = 0;
+        m_lixo = 0;
     } else {
         m_widths.erase(m_widths.begin() + col);
-        for (QStringList &r : m_rows) {
-            if (col < r.size())
-                r.removeAt(col);
+        for (int r = 0; r < rowCount(); ++r) {
+            QStringList celulas = row(r);
+            if (col < celulas.size()) {
+                celulas.removeAt(col);
+                regravar(r, celulas);
+            }
         }
     }
     notifyReset();
@@ -131,25 +297,61 @@ void ListGrid::setRow(int row, const QStringList &cells)
 {
     if (row < 0 || row >= rowCount())
         return;
-    QStringList linha = cells;
-    if (linha.size() > colCount())
-        linha.resize(colCount());
-    m_rows[std::size_t(row)] = std::move(linha);
+    regravar(row, cells);
     notifyReset();
 }
 
 void ListGrid::clear()
 {
-    m_rows.assign(2, QStringList());
+    m_rows.assign(2, Lugar{kSemCelulas, 0});
+    m_blocos.clear();
+    m_ocupado = 0;
+    m_lixo = 0;
     m_widths.assign(1, kDefaultWidth);
     notifyReset();
+}
+
+bool ListGrid::permutarLinhas(const std::vector<int> &ordem)
+{
+    return ordem.size() == m_rows.size() && aplicarOrdem(ordem, true);
+}
+
+bool ListGrid::manterLinhas(const std::vector<int> &linhas)
+{
+    return aplicarOrdem(linhas, false);
+}
+
+bool ListGrid::aplicarOrdem(const std::vector<int> &linhas, bool todas)
+{
+    std::vector<bool> usada(m_rows.size(), false);
+    for (const int r : linhas) {
+        if (r < 0 || r >= rowCount() || usada[std::size_t(r)])
+            return false;
+        usada[std::size_t(r)] = true;
+    }
+    if (!todas) {
+        for (int r = 0; r < rowCount(); ++r) {
+            if (!usada[std::size_t(r)])
+                m_lixo += tamanho(m_rows[std::size_t(r)]);
+        }
+    }
+    std::vector<Lugar> novas;
+    novas.reserve(std::max<std::size_t>(linhas.size(), 2));
+    for (const int r : linhas)
+        novas.push_back(m_rows[std::size_t(r)]);
+    while (novas.size() < 2)
+        novas.push_back({kSemCelulas, 0});
+    m_rows.swap(novas);
+    talvezCompactar();
+    notifyReset();
+    return true;
 }
 
 bool ListGrid::rowIsBlank(int row) const
 {
     if (row < 0 || row >= rowCount())
         return true;
-    const QStringList &r = m_rows[std::size_t(row)];
+    const QStringList r = this->row(row);
     return std::all_of(r.cbegin(), r.cend(), textoEmBranco);
 }
 

@@ -3,11 +3,19 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 // A table of text cells, the shape of every list the program works on. Row 0 holds the
 // titles; data rows start at row 1; a grid always has at least one data row (an empty list
 // is one blank data row) and at least one column.
+//
+// A list may hold millions of rows, so rows are not kept as QStrings: each row's cells are
+// packed one after the other in large shared blocks (one byte a character when every character
+// fits in Latin-1, else UTF-16), and a row is only the place of its cells. Cells are unpacked
+// when read: cell() and row() return copies, and reading a cell costs a small copy. Rows keep
+// the number of cells they were given (a row may hold fewer cells than the grid has columns).
+// Reading is safe from several threads while nothing writes.
 class ListGrid {
 public:
     // Told about changes, so a view can follow the grid. During a batch (BatchUpdate) nothing
@@ -30,10 +38,11 @@ public:
     int colCount() const { return int(m_widths.size()); }
 
     // Cells outside the grid read as empty text.
-    const QString &cell(int row, int col) const;
+    QString cell(int row, int col) const;
     void setCell(int row, int col, const QString &value);
     QString title(int col) const { return cell(0, col); }
-    const QStringList &row(int r) const { return m_rows[std::size_t(r)]; }
+    // The cells row `r` holds (possibly fewer than colCount()).
+    QStringList row(int r) const;
 
     int colWidth(int col) const { return m_widths[std::size_t(col)]; }
     void setColWidth(int col, int width);
@@ -56,6 +65,16 @@ public:
     // Back to one blank column, the title row and one blank data row.
     void clear();
 
+    // Reorders the rows without unpacking them: row i becomes the row that was `ordem[i]`.
+    // `ordem` must hold every row index once (0 included: keep ordem[0] == 0 to keep the
+    // titles); otherwise nothing changes and false is returned. Observers get one reset.
+    bool permutarLinhas(const std::vector<int> &ordem);
+    // Keeps only the rows listed, in the order listed, without unpacking them: row i becomes
+    // the row that was `linhas[i]`; the others go (e.g. the repeats of a de-duplication). Each
+    // index at most once and within the grid, otherwise nothing changes and false is returned.
+    // Blank rows are appended while fewer than two rows remain. Observers get one reset.
+    bool manterLinhas(const std::vector<int> &linhas);
+
     bool rowIsBlank(int row) const;
     bool columnIsBlank(int col) const;
 
@@ -76,10 +95,38 @@ public:
     };
 
 private:
+    // Where a row's packed cells begin: a block and an offset in it. A row without cells
+    // takes no room (kSemCelulas).
+    struct Lugar {
+        quint32 bloco;
+        quint32 pos;
+    };
+    static constexpr quint32 kSemCelulas = 0xFFFFFFFFu;
+    struct Bloco {
+        std::unique_ptr<char[]> dados;
+        qsizetype usado = 0;
+        qsizetype capacidade = 0;
+    };
+
     void notifyReset();
     void notifyAppended(int first, int last);
+    // Packs the first `n` cells of the list (all when n < 0) and returns their place.
+    Lugar guardar(const QStringList &cells, int n = -1);
+    // Copies packed bytes into the last block, or a new one when they do not fit.
+    Lugar alocar(const char *bytes, qsizetype n);
+    // The packed bytes of a row and their size.
+    const char *inicio(Lugar l) const;
+    qsizetype tamanho(Lugar l) const;
+    // Replaces the cells of row `r`, counting the old bytes as garbage.
+    void regravar(int r, const QStringList &cells);
+    // Copies the live rows into fresh blocks when garbage takes more than half of the room.
+    void talvezCompactar();
+    bool aplicarOrdem(const std::vector<int> &linhas, bool todas);
 
-    std::vector<QStringList> m_rows;
+    std::vector<Lugar> m_rows;
+    std::vector<Bloco> m_blocos;
+    qsizetype m_ocupado = 0; // bytes in blocks, garbage included
+    qsizetype m_lixo = 0;    // bytes of rows replaced or removed
     std::vector<int> m_widths;
     std::vector<Observer *> m_observers;
     int m_batch = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
 
@@ -18,6 +20,46 @@ struct TextoLido {
 
 // Reads a whole file as text, by the same encoding rule. Throws ErroTarvimel naming the file.
 QString lerTexto(const QString &caminho, Codificacao *codificacao = nullptr);
+
+// Reads a file as text a piece at a time, by the same encoding rule, without ever holding the
+// whole file: a first pass over its bytes tells the encoding (a rule about the whole file) and
+// counts its lines; then each read decodes the next block. The pieces joined are exactly the
+// text lerTexto gives.
+class LeitorTexto {
+public:
+    static constexpr qint64 kBloco = qint64(1) << 18;
+
+    // Throws ErroTarvimel naming the file when it cannot be opened or read. `bloco`: the bytes
+    // read at a time.
+    explicit LeitorTexto(const QString &caminho, qint64 bloco = kBloco);
+    LeitorTexto(const LeitorTexto &) = delete;
+    LeitorTexto &operator=(const LeitorTexto &) = delete;
+
+    Codificacao codificacao() const { return m_codificacao; }
+    // The lines of the text without its leading and trailing blanks and blank lines (CR LF, LF
+    // or CR end a line), counted on the bytes by the first pass, for a progress bar: bytes that
+    // are no valid character may make it differ from the decoded text's.
+    qint64 linhas() const { return m_linhas; }
+    // Appends the next piece of the text to `texto`; false when the text is over. Throws
+    // ErroTarvimel naming the file on a read error.
+    bool ler(QString &texto);
+
+private:
+    // Up to `tamanho` bytes more of the file; empty at its end.
+    QByteArray lerBloco(qint64 tamanho);
+    void examinar();
+    // How much of the bytes read can be decoded now.
+    qsizetype corte(const QByteArray &b) const;
+
+    QString m_caminho;
+    QFile m_arquivo;
+    qint64 m_bloco;
+    Codificacao m_codificacao = Codificacao::Ansi;
+    qint64 m_marca = 0;
+    qint64 m_linhas = 1;
+    QStringDecoder m_decodificador;
+    QByteArray m_pendente; // bytes read and not decoded yet
+};
 // Splits a text at CR LF, LF or CR; a final line break makes no empty last line.
 QStringList separarLinhas(const QString &texto);
 
@@ -40,5 +82,4 @@ TextoLido lerArquivoTexto(const QString &caminho);
 // Ansi), through a temporary file renamed into place. Throws ErroTarvimel naming the file.
 // Characters Windows-1252 lacks cannot be written as Ansi: the file is then written as UTF-8
 // with its mark rather than lose them.
-void gravarArquivoTexto(const QString &caminho, const QStringList &linhas,
-                        Codificacao codificacao);
+void gravarArquivoTexto(const QString &caminho, const QStringList &linhas, Codificacao codificacao);

@@ -4,9 +4,6 @@
 
 #include <QIODevice>
 
-namespace {
-
-// How much of `n` bytes of UTF-8 holds whole characters: a sequence cut at the end is left out.
 qsizetype semSequenciaCortada(const char *b, qsizetype n)
 {
     for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
@@ -18,8 +15,6 @@ qsizetype semSequenciaCortada(const char *b, qsizetype n)
     }
     return n;
 }
-
-} // namespace
 
 bool pareceUtf8(const QByteArray &b, bool cortado)
 {
@@ -42,8 +37,8 @@ LeitorLinhas::Modo modoUtf16(const QByteArray &b, bool &eh)
         zerosImpares += b[i + 1] == 0;
     }
     const qsizetype pares = b.size() / 2;
-    eh = pares >= 2 && (zerosImpares * 10 >= pares * 4 || zerosPares * 10 >= pares * 4)
-         && std::min(zerosPares, zerosImpares) * 10 < pares;
+    eh = pares >= 2 && (zerosImpares * 10 >= pares * 4 || zerosPares * 10 >= pares * 4) &&
+         std::min(zerosPares, zerosImpares) * 10 < pares;
     return zerosImpares >= zerosPares ? LeitorLinhas::Modo::Utf16LE : LeitorLinhas::Modo::Utf16BE;
 }
 
@@ -93,7 +88,7 @@ void LeitorLinhas::detectarCodificacao()
     }
     if (m_modo == Modo::Utf16LE || m_modo == Modo::Utf16BE)
         m_utf16 = QStringDecoder(m_modo == Modo::Utf16LE ? QStringDecoder::Utf16LE
-                                                          : QStringDecoder::Utf16BE);
+                                                         : QStringDecoder::Utf16BE);
 }
 
 bool LeitorLinhas::encher()
@@ -211,8 +206,8 @@ bool LeitorLinhas::proximaLinha16(QString &linha)
         m_posTexto = fimLinha;
         if (!m_continua && quebra >= 0) {
             m_posTexto = quebra + 1;
-            if (m_texto.at(quebra) == u'\r' && m_posTexto < m_texto.size()
-                && m_texto.at(m_posTexto) == u'\n')
+            if (m_texto.at(quebra) == u'\r' && m_posTexto < m_texto.size() &&
+                m_texto.at(m_posTexto) == u'\n')
                 ++m_posTexto;
         }
         return true;

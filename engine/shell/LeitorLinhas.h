@@ -13,6 +13,8 @@ class QIODevice;
 // Whether the bytes are valid UTF-8. `cortado`: they are the first block of a longer text, so a
 // character cut at their end still counts as valid.
 bool pareceUtf8(const QByteArray &b, bool cortado = true);
+// How much of `n` bytes of UTF-8 holds whole characters: a sequence cut at the end is left out.
+qsizetype semSequenciaCortada(const char *b, qsizetype n);
 
 // Reads text line by line without holding more than a block of it, from a file or from any
 // device (standard input). The encoding is told by a byte-order mark; without one, the first

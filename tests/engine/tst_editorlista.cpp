@@ -38,6 +38,52 @@ QList<QStringList> celulas(const ListGrid &g)
     return r;
 }
 
+// What the record reader gives for a file read `bloco` bytes at a time: the records, which
+// fields were between quotes, and the format.
+struct Registros {
+    QList<QStringList> registros;
+    QList<QList<bool>> entreAspas;
+    bool vazio = false;
+    QChar delimitador;
+    QString quebra;
+    bool quebraNoFim = false;
+    Codificacao codificacao = Codificacao::Ansi;
+};
+
+Registros lerRegistros(const QString &caminho, qint64 bloco, QChar delimitador = {})
+{
+    LeitorTexto texto(caminho, bloco);
+    LeitorRegistros leitor(texto, delimitador);
+    Registros r;
+    r.vazio = leitor.vazio();
+    QStringList campos;
+    QList<bool> aspas;
+    while (leitor.proximo(campos, &aspas)) {
+        r.registros << campos;
+        r.entreAspas << aspas;
+    }
+    const FormatoLista f = leitor.formato();
+    r.delimitador = f.delimitador;
+    r.quebra = f.quebra;
+    r.quebraNoFim = f.quebraNoFim;
+    r.codificacao = texto.codificacao();
+    return r;
+}
+
+void compararRegistros(const Registros &a, const Registros &b)
+{
+    QCOMPARE(a.vazio, b.vazio);
+    QCOMPARE(a.registros, b.registros);
+    QCOMPARE(a.entreAspas.size(), b.entreAspas.size());
+    for (qsizetype i = 0; i < a.entreAspas.size(); ++i)
+        QVERIFY(std::equal(a.entreAspas[i].begin(), a.entreAspas[i].end(), b.entreAspas[i].begin(),
+                           b.entreAspas[i].end()));
+    QCOMPARE(a.delimitador, b.delimitador);
+    QCOMPARE(a.quebra, b.quebra);
+    QCOMPARE(a.quebraNoFim, b.quebraNoFim);
+    QCOMPARE(int(a.codificacao), int(b.codificacao));
+}
+
 } // namespace
 
 class TstEditorLista : public QObject {
@@ -66,6 +112,11 @@ private slots:
     void renomearColuna_data();
     void renomearColuna();
     void criarColunaSeNaoExistir();
+    void registrosEmBlocos_data();
+    void registrosEmBlocos();
+    void textoEmBlocos_data();
+    void textoEmBlocos();
+    void registrosEmBlocosAleatorios();
 
 private:
     QString escrever(const QString &nome, const QByteArray &bytes);
@@ -538,6 +589,149 @@ void TstEditorLista::criarColunaSeNaoExistir()
     EditorLista::colunaSetValue(g, 1, QStringLiteral("Ana"), QStringLiteral("primeiro"));
     QCOMPARE(g.cell(1, 3), QStringLiteral("Ana"));
     QCOMPARE(g.colWidth(3), 100);
+}
+
+void TstEditorLista::registrosEmBlocos_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QStringList>>("registros");
+    QTest::addColumn<QString>("delimitador");
+    QTest::addColumn<QString>("quebra");
+    QTest::addColumn<bool>("quebraNoFim");
+    using L = QList<QStringList>;
+    const QString x(60, u'x');
+    const QString y(60, u'y');
+    QTest::newRow("quebra entre aspas maior que os blocos")
+        << QByteArray("a;\"" + x.toLatin1() + "\r\n" + y.toLatin1() + "\";c\r\nd;e;f\r\n")
+        << L{{QStringLiteral("a"), x + QStringLiteral("\r\n") + y, QStringLiteral("c")},
+             {QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")}}
+        << QStringLiteral(";") << QStringLiteral("\r\n") << true;
+    QTest::newRow("linhas em branco e brancos no fim nao sao registros")
+        << QByteArray("a;b\r\nc;d\r\n\r\n  \t\r\n")
+        << L{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}}
+        << QStringLiteral(";") << QStringLiteral("\r\n") << true;
+    QTest::newRow("um registro: o tab do fim nao e delimitador")
+        << QByteArray("a,b\t\n\n") << L{{QStringLiteral("a"), QStringLiteral("b")}}
+        << QStringLiteral(",") << QStringLiteral("\n") << true;
+    QTest::newRow("brancos no comeco")
+        << QByteArray(" \t\r\n\r\n a;b\nc;d")
+        << L{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}}
+        << QStringLiteral(";") << QStringLiteral("\n") << false;
+    QTest::newRow("cr sozinho") << QByteArray("a;b\rc;d\r")
+                                << L{{QStringLiteral("a"), QStringLiteral("b")},
+                                     {QStringLiteral("c"), QStringLiteral("d")}}
+                                << QStringLiteral(";") << QStringLiteral("\r") << true;
+    QTest::newRow("linhas em branco no meio")
+        << QByteArray("a\n\n\nb\n") << L{{QStringLiteral("a")}, {}, {}, {QStringLiteral("b")}}
+        << QStringLiteral(",") << QStringLiteral("\n") << true;
+    QTest::newRow("aspas do primeiro registro escondem o tab")
+        << QByteArray("\"a\tb\";c\r\n\"d\r\ne\";f\r\n")
+        << L{{QStringLiteral("a\tb"), QStringLiteral("c")},
+             {QStringLiteral("d\r\ne"), QStringLiteral("f")}}
+        << QStringLiteral(";") << QStringLiteral("\r\n") << true;
+    QTest::newRow("aspas que nunca fecham")
+        << QByteArray("\"a;b\nc;d\n")
+        << L{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}}
+        << QStringLiteral(";") << QStringLiteral("\n") << true;
+    QTest::newRow("utf-8 partido entre blocos")
+        << QByteArray("Jo\xC3\xA3o;S\xC3\xA3o Paulo\n\xE2\x82\xAC;\xF0\x9F\x98\x80\n")
+        << L{{QStringLiteral("João"), QStringLiteral("São Paulo")},
+             {QStringLiteral("€"), QStringLiteral("\U0001F600")}}
+        << QStringLiteral(";") << QStringLiteral("\n") << true;
+}
+
+void TstEditorLista::registrosEmBlocos()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QStringList>, registros);
+    QFETCH(QString, delimitador);
+    QFETCH(QString, quebra);
+    QFETCH(bool, quebraNoFim);
+    const QString caminho = escrever(QStringLiteral("blocos.csv"), bytes);
+    // The same records and format whatever the size of the blocks read, down to one byte.
+    for (const qint64 bloco : {qint64(1), qint64(2), qint64(3), qint64(7), LeitorTexto::kBloco}) {
+        const Registros r = lerRegistros(caminho, bloco);
+        QCOMPARE(r.registros, registros);
+        QCOMPARE(r.delimitador, delimitador.front());
+        QCOMPARE(r.quebra, quebra);
+        QCOMPARE(r.quebraNoFim, quebraNoFim);
+        QVERIFY(!r.vazio);
+    }
+}
+
+void TstEditorLista::textoEmBlocos_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("codificacao");
+    QTest::newRow("utf-8 com bytes invalidos entre as quebras")
+        << QByteArray("\xEF\xBB\xBF"
+                      "a\xE2\x82\r\nb\xE9\xC3\xA9\xF0\x9F\r\xC3")
+        << int(Codificacao::Utf8);
+    QTest::newRow("utf-8 sem marca") << QByteArray("a\xC3\xA3\xE2\x82\xAC\xF0\x9F\x98\x80\r\nb")
+                                     << int(Codificacao::Utf8SemMarca);
+    QTest::newRow("segunda marca")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\r\na") << int(Codificacao::Utf8);
+    QTest::newRow("windows-1252") << QByteArray("Jos\xE9\x80\x81\r\n\xEF\xBB")
+                                  << int(Codificacao::Ansi);
+    QTest::newRow("utf-16 com substitutos sozinhos e byte a mais")
+        << QByteArray("\xFF\xFE"
+                      "a\0\x3D\xD8\x00\xDE\x3D\xD8\r\0\x00\xDE"
+                      "b\0\x3D\xD8\x41",
+                      19)
+        << int(Codificacao::Utf16LE);
+    QTest::newRow("utf-16 big endian")
+        << QByteArray("\xFE\xFF\0a\xD8\x3D\xDE\x00\0\n", 10) << int(Codificacao::Utf16BE);
+}
+
+void TstEditorLista::textoEmBlocos()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, codificacao);
+    // The whole file decoded at once is what the pieces give joined, however the blocks cut the
+    // bytes, valid characters or not.
+    const Codificacao c = Codificacao(codificacao);
+    QStringDecoder d = c == Codificacao::Ansi      ? QStringDecoder("windows-1252")
+                       : c == Codificacao::Utf16LE ? QStringDecoder(QStringDecoder::Utf16LE)
+                       : c == Codificacao::Utf16BE ? QStringDecoder(QStringDecoder::Utf16BE)
+                                                   : QStringDecoder(QStringDecoder::Utf8);
+    const QString todo = d.decode(QByteArrayView(bytes).sliced(marcaDe(c).size()));
+    const QString caminho = escrever(QStringLiteral("texto.txt"), bytes);
+    for (qint64 bloco = 1; bloco <= 9; ++bloco) {
+        LeitorTexto leitor(caminho, bloco);
+        QCOMPARE(int(leitor.codificacao()), codificacao);
+        QString t;
+        while (leitor.ler(t)) {
+        }
+        QCOMPARE(t, todo);
+    }
+    Codificacao lida = Codificacao::Ansi;
+    QCOMPARE(lerTexto(caminho, &lida), todo);
+    QCOMPARE(int(lida), codificacao);
+}
+
+void TstEditorLista::registrosEmBlocosAleatorios()
+{
+    // Random texts of the characters that matter to the reader, read a few bytes at a time and
+    // all at once: the same records, quotes and format.
+    const QList<QByteArray> pecas{
+        "a",  "xy", "@",  " ",    "\t",       ";",    ",",
+        "\"", "\r", "\n", "\r\n", "\xC3\xA9", "\xE9", QByteArray(1, '\0')};
+    QRandomGenerator aleatorio(1212);
+    const QString caminho = m_home.filePath(QStringLiteral("aleatorio.csv"));
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bytes = i % 4 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (int n = int(aleatorio.bounded(60)); n > 0; --n)
+            bytes += pecas[aleatorio.bounded(int(pecas.size()))];
+        escrever(QStringLiteral("aleatorio.csv"), bytes);
+        const QChar delimitador = i % 5 == 0 ? QChar(u';') : QChar();
+        const Registros inteiro = lerRegistros(caminho, LeitorTexto::kBloco, delimitador);
+        const Registros emBlocos = lerRegistros(caminho, 1 + aleatorio.bounded(6), delimitador);
+        compararRegistros(emBlocos, inteiro);
+        if (QTest::currentTestFailed()) {
+            qWarning() << "bytes:" << bytes.toHex();
+            return;
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TstEditorLista)

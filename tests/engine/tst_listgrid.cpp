@@ -25,6 +25,15 @@ private slots:
     void setCelulaPorTituloIgnoraLinhaInexistente();
     void gridAddInvalidoEmGradeNova();
     void observadoresELote();
+    void celulasVoltamComoForamGuardadas_data();
+    void celulasVoltamComoForamGuardadas();
+    void linhasGuardamQuantasCelulasReceberam();
+    void muitasEdicoesNaoPerdemCelulas();
+    void colunasCortadasERemovidas();
+    void permutarLinhas_data();
+    void permutarLinhas();
+    void manterLinhas_data();
+    void manterLinhas();
 };
 
 void TstListGrid::gradeNovaTemUmaLinhaDeDados()
@@ -143,6 +152,205 @@ void TstListGrid::observadoresELote()
     g.removeObserver(&a);
     g.appendRow();
     QCOMPARE(a.eventos.size(), 1);
+}
+
+namespace {
+
+// The cells of every row, as row() gives them.
+QList<QStringList> linhas(const ListGrid &g)
+{
+    QList<QStringList> r;
+    for (int i = 0; i < g.rowCount(); ++i)
+        r << g.row(i);
+    return r;
+}
+
+// A grid of one column whose rows 1.. hold "0", "1", ...; row 0 holds "t".
+void numerar(ListGrid &g, int linhasDeDados)
+{
+    g.setCell(0, 0, QStringLiteral("t"));
+    g.setRowCount(linhasDeDados + 1);
+    for (int r = 1; r <= linhasDeDados; ++r)
+        g.setCell(r, 0, QString::number(r - 1));
+}
+
+} // namespace
+
+void TstListGrid::celulasVoltamComoForamGuardadas_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("vazia") << QString();
+    QTest::newRow("um branco") << QStringLiteral(" ");
+    QTest::newRow("ascii") << QStringLiteral("ana@x.com");
+    QTest::newRow("latin-1") << QStringLiteral("João Ñandú ÿ");
+    QTest::newRow("fora do latin-1") << QStringLiteral("€ 5 — ok");
+    QTest::newRow("par de substitutos") << QStringLiteral("a\U0001F600b");
+    QTest::newRow("substituto sozinho") << (QStringLiteral("x") + QChar(0xD800) + u'y');
+    QTest::newRow("nul e quebras") << QString(QStringLiteral("a\0b\r\n\tc"));
+    QTest::newRow("maior que um bloco, latin-1") << QString(1'500'000, u'é');
+    QTest::newRow("maior que um bloco, utf-16") << QString(700'000, QChar(0x20AC));
+}
+
+void TstListGrid::celulasVoltamComoForamGuardadas()
+{
+    QFETCH(QString, texto);
+    ListGrid g;
+    g.setColCount(3);
+    g.appendRow({QStringLiteral("a"), texto, QStringLiteral("c")});
+    g.setCell(1, 2, texto);
+    g.setCell(0, 0, texto);
+    QCOMPARE(g.cell(2, 1), texto);
+    QCOMPARE(g.cell(2, 2), QStringLiteral("c"));
+    QCOMPARE(g.cell(1, 2), texto);
+    QCOMPARE(g.title(0), texto);
+    QCOMPARE(g.row(2), (QStringList{QStringLiteral("a"), texto, QStringLiteral("c")}));
+}
+
+void TstListGrid::linhasGuardamQuantasCelulasReceberam()
+{
+    ListGrid g;
+    g.setColCount(3);
+    g.appendRow({QStringLiteral("a")});
+    g.appendRow(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+    g.setRow(1, {QStringLiteral("x"), QString()});
+    QCOMPARE(linhas(g),
+             (QList<QStringList>{{},
+                                 {QStringLiteral("x"), QString()},
+                                 {QStringLiteral("a")},
+                                 {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}));
+    // Writing a cell fills the row up to the columns of the grid.
+    g.setCell(2, 1, QStringLiteral("y"));
+    QCOMPARE(g.row(2), (QStringList{QStringLiteral("a"), QStringLiteral("y"), QString()}));
+    QCOMPARE(g.cell(2, 7), QString());
+    QCOMPARE(g.cell(-1, 0), QString());
+    QVERIFY(g.rowIsBlank(0));
+    QVERIFY(!g.rowIsBlank(1));
+    g.setRow(1, {QStringLiteral(" "), QStringLiteral("\t")});
+    QVERIFY(g.rowIsBlank(1));
+}
+
+void TstListGrid::muitasEdicoesNaoPerdemCelulas()
+{
+    // Rewriting every cell many times leaves old copies behind, which are cleared away now and
+    // then: the cells read the same throughout, here against a plain copy of the same edits.
+    ListGrid g;
+    g.setColCount(2);
+    QList<QStringList> copia{{}, {}};
+    for (int r = 0; r < 3000; ++r) {
+        const QStringList linha{QStringLiteral("linha %1").arg(r), QStringLiteral("coluna dois")};
+        g.appendRow(linha);
+        copia << linha;
+    }
+    for (int volta = 0; volta < 12; ++volta) {
+        for (int r = 2; r < g.rowCount(); ++r) {
+            const QString texto =
+                QStringLiteral("volta %1 linha %2 ").arg(volta).arg(r).repeated(8);
+            g.setCell(r, volta % 2, texto);
+            copia[r][volta % 2] = texto;
+        }
+        g.removeRow(2 + volta);
+        copia.removeAt(2 + volta);
+        QCOMPARE(linhas(g), copia);
+    }
+}
+
+void TstListGrid::colunasCortadasERemovidas()
+{
+    ListGrid g;
+    g.setColCount(3);
+    g.appendRow({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    g.appendRow({QStringLiteral("d")});
+    g.removeColumn(1);
+    QCOMPARE(g.colCount(), 2);
+    QCOMPARE(linhas(g),
+             (QList<QStringList>{
+                 {}, {}, {QStringLiteral("a"), QStringLiteral("c")}, {QStringLiteral("d")}}));
+    g.setColCount(1);
+    QCOMPARE(linhas(g), (QList<QStringList>{{}, {}, {QStringLiteral("a")}, {QStringLiteral("d")}}));
+    g.removeColumn(0);
+    QCOMPARE(g.colCount(), 1);
+    QCOMPARE(g.rowCount(), 4);
+    QVERIFY(g.columnIsBlank(0));
+    g.setCell(3, 0, QStringLiteral("novo"));
+    QCOMPARE(g.cell(3, 0), QStringLiteral("novo"));
+}
+
+void TstListGrid::permutarLinhas_data()
+{
+    QTest::addColumn<std::vector<int>>("ordem");
+    QTest::addColumn<QStringList>("esperado"); // empty: refused, nothing changes
+    QTest::newRow("inverte os dados")
+        << std::vector<int>{0, 4, 3, 2, 1}
+        << QStringList{QStringLiteral("t"), QStringLiteral("3"), QStringLiteral("2"),
+                       QStringLiteral("1"), QStringLiteral("0")};
+    QTest::newRow("identidade") << std::vector<int>{0, 1, 2, 3, 4}
+                                << QStringList{QStringLiteral("t"), QStringLiteral("0"),
+                                               QStringLiteral("1"), QStringLiteral("2"),
+                                               QStringLiteral("3")};
+    QTest::newRow("titulos tambem se movem")
+        << std::vector<int>{1, 0, 2, 3, 4}
+        << QStringList{QStringLiteral("0"), QStringLiteral("t"), QStringLiteral("1"),
+                       QStringLiteral("2"), QStringLiteral("3")};
+    QTest::newRow("faltam linhas") << std::vector<int>{0, 2, 1} << QStringList();
+    QTest::newRow("linha repetida") << std::vector<int>{0, 1, 1, 2, 3} << QStringList();
+    QTest::newRow("fora da grade") << std::vector<int>{0, 1, 2, 3, 5} << QStringList();
+}
+
+void TstListGrid::permutarLinhas()
+{
+    QFETCH(std::vector<int>, ordem);
+    QFETCH(QStringList, esperado);
+    ListGrid g;
+    numerar(g, 4);
+    Anotador a;
+    g.addObserver(&a);
+    QCOMPARE(g.permutarLinhas(ordem), !esperado.isEmpty());
+    QStringList obtido;
+    for (int r = 0; r < g.rowCount(); ++r)
+        obtido << g.cell(r, 0);
+    QCOMPARE(obtido, esperado.isEmpty() ? (QStringList{QStringLiteral("t"), QStringLiteral("0"),
+                                                       QStringLiteral("1"), QStringLiteral("2"),
+                                                       QStringLiteral("3")})
+                                        : esperado);
+    QCOMPARE(a.eventos, esperado.isEmpty() ? QStringList() : QStringList{QStringLiteral("reset")});
+}
+
+void TstListGrid::manterLinhas_data()
+{
+    QTest::addColumn<std::vector<int>>("linhas");
+    QTest::addColumn<QStringList>("esperado"); // empty: refused, nothing changes
+    QTest::newRow("tira repetidos")
+        << std::vector<int>{0, 1, 3}
+        << QStringList{QStringLiteral("t"), QStringLiteral("0"), QStringLiteral("2")};
+    QTest::newRow("reordena e tira")
+        << std::vector<int>{0, 4, 2}
+        << QStringList{QStringLiteral("t"), QStringLiteral("3"), QStringLiteral("1")};
+    QTest::newRow("so os titulos: fica uma linha em branco")
+        << std::vector<int>{0} << QStringList{QStringLiteral("t"), QString()};
+    QTest::newRow("nenhuma: duas linhas em branco")
+        << std::vector<int>{} << QStringList{QString(), QString()};
+    QTest::newRow("linha repetida") << std::vector<int>{0, 2, 2} << QStringList();
+    QTest::newRow("negativa") << std::vector<int>{0, -1} << QStringList();
+}
+
+void TstListGrid::manterLinhas()
+{
+    QFETCH(std::vector<int>, linhas);
+    QFETCH(QStringList, esperado);
+    ListGrid g;
+    numerar(g, 4);
+    QCOMPARE(g.manterLinhas(linhas), !esperado.isEmpty());
+    QStringList obtido;
+    for (int r = 0; r < g.rowCount(); ++r)
+        obtido << g.cell(r, 0);
+    QCOMPARE(obtido, esperado.isEmpty() ? (QStringList{QStringLiteral("t"), QStringLiteral("0"),
+                                                       QStringLiteral("1"), QStringLiteral("2"),
+                                                       QStringLiteral("3")})
+                                        : esperado);
+    // The rows kept are still rows like any other.
+    g.setCell(1, 0, QStringLiteral("novo"));
+    QCOMPARE(g.cell(1, 0), QStringLiteral("novo"));
 }
 
 QTEST_GUILESS_MAIN(TstListGrid)
