@@ -7,6 +7,7 @@
 #include "shell/Util.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -19,16 +20,13 @@ bool emBranco(const QString &s)
 
 void aplicarOrdemLinhas(ListGrid &grid, const std::vector<int> &ordem)
 {
-    ListGrid::BatchUpdate lote(grid);
-    std::vector<QStringList> linhas;
-    linhas.reserve(ordem.size());
-    for (const int r : ordem)
-        linhas.push_back(grid.row(r));
-    grid.setRowCount(int(linhas.size()) + 1);
-    if (linhas.empty())
-        grid.setRow(1, {});
-    for (std::size_t i = 0; i < linhas.size(); ++i)
-        grid.setRow(int(i) + 1, linhas[i]);
+    // The grid moves its packed rows without unpacking them; the titles stay first.
+    std::vector<int> linhas;
+    linhas.reserve(ordem.size() + 1);
+    linhas.push_back(0);
+    linhas.insert(linhas.end(), ordem.cbegin(), ordem.cend());
+    if (!grid.manterLinhas(linhas))
+        throw std::logic_error("aplicarOrdemLinhas: linha repetida ou fora da grade");
 }
 
 void SortStringGrid(ListGrid &grid, int coluna, bool desc)
