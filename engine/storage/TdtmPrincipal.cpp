@@ -1052,7 +1052,7 @@ void TdtmPrincipal::inserirDescadastramentoManual(const QString &email, const QD
             QStringLiteral("O e-mail \"%1\" já está na base negativa de e-mails.").arg(email));
     if (rc != SQLITE_DONE)
         falhar(QStringLiteral("gravar o e-mail"));
-    anotarNoFiltro(email);
+    anotarNoFiltro(email, true);
 }
 
 const QList<TdtmPrincipal::CampoExibicao> &TdtmPrincipal::camposEmailsInvalidosProprios()
