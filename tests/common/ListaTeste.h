@@ -3,6 +3,22 @@
 #include "listeditor/ListGrid.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <initializer_list>
+
+// Fills the grid with rows written "a|b" (row 0 first, the titles); the grid grows to the widest.
+inline void preencherLinhas(ListGrid &g, std::initializer_list<const char *> linhas)
+{
+    g.clear();
+    int r = 0;
+    for (const char *l : linhas) {
+        const QStringList cells = QString::fromUtf8(l).split(u'|');
+        g.setColCount(std::max(g.colCount(), int(cells.size())));
+        if (r >= g.rowCount())
+            g.appendRow();
+        g.setRow(r++, cells);
+    }
+}
 
 // A list of `n` rows (name, address) in a grid: every 10th address has a syntax error, every
 // 7th repeats the address of row 1, the rest are distinct and valid (written with capitals and

@@ -1,4 +1,5 @@
 #include "ArquivosTeste.h"
+#include "ListaTeste.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "dataview/CLNegOffice.h"
@@ -22,20 +23,6 @@ namespace {
 QString S(const char *texto)
 {
     return QString::fromUtf8(texto);
-}
-
-// Rows written "a|b", one a string; the first is the title row.
-void preencher(ListGrid &g, std::initializer_list<const char *> linhas)
-{
-    g.clear();
-    int r = 0;
-    for (const char *l : linhas) {
-        const QStringList cells = S(l).split(u'|');
-        g.setColCount(std::max(g.colCount(), int(cells.size())));
-        if (r >= g.rowCount())
-            g.appendRow();
-        g.setRow(r++, cells);
-    }
 }
 
 QByteArray cp1252(const QString &texto)
@@ -156,7 +143,7 @@ void TstExportacao::linhas()
     QFETCH(QStringList, esperado);
     RecordingProgress prog;
     ListGrid g;
-    preencher(g, {"email|nome", "a;b@x.com|João\r\nSilva", "c@x.com|<b>&", "|"});
+    preencherLinhas(g, {"email|nome", "a;b@x.com|João\r\nSilva", "c@x.com|<b>&", "|"});
     const auto linhas =
         montarExportacao(g, html ? FormatoExportacao::Html : FormatoExportacao::Texto);
     QVERIFY(linhas.has_value());
@@ -186,7 +173,7 @@ void TstExportacao::textoGravado()
     RecordingProgress prog;
     ScriptedMessages msgs;
     ListGrid g;
-    preencher(g, {"nome"});
+    preencherLinhas(g, {"nome"});
     g.setCell(1, 0, celula);
     const QString alvo = arquivo(S("lista.txt"));
     QCOMPARE(exportarTabela(g, FormatoExportacao::Texto, alvo, false, {}), alvo);
@@ -201,7 +188,7 @@ void TstExportacao::htmlGravadoEAberto()
 {
     RecordingProgress prog;
     ListGrid g;
-    preencher(g, {"nome", "Zoë ✓"});
+    preencherLinhas(g, {"nome", "Zoë ✓"});
     const QString alvo = arquivo(S("lista.html"));
     QCOMPARE(exportarTabela(g, FormatoExportacao::Html, {}, false, [&] { return alvo; }), alvo);
     QCOMPARE(
@@ -238,7 +225,7 @@ void TstExportacao::escolhaDoArquivo()
     if (resposta)
         msgs.responder(resposta);
     ListGrid g;
-    preencher(g, {"email", "a@x.com"});
+    preencherLinhas(g, {"email", "a@x.com"});
     const QString alvo = arquivo(S("escolhido.txt"));
     if (existe) {
         QFile f(alvo);
@@ -265,7 +252,7 @@ void TstExportacao::cancelarNaoGravaNada()
     ScriptedMessages msgs;
     prog.cancelarNoPasso(2);
     ListGrid g;
-    preencher(g, {"email", "a@x.com", "b@x.com"});
+    preencherLinhas(g, {"email", "a@x.com", "b@x.com"});
     const QString existente = arquivo(S("existente.txt"));
     {
         QFile f(existente);
@@ -297,7 +284,7 @@ void TstExportacao::falhaAoGravar()
     RecordingProgress prog;
     ScriptedMessages msgs;
     ListGrid g;
-    preencher(g, {"email", "a@x.com"});
+    preencherLinhas(g, {"email", "a@x.com"});
     const QString alvo = arquivo(S("nao-existe/lista.txt"));
     QCOMPARE(exportarTabela(g, FormatoExportacao::Texto, alvo, false, {}), QString());
     const QStringList erros = msgs.textos(MsgErro);
@@ -312,7 +299,7 @@ void TstExportacao::progressoSemRegistros()
 {
     RecordingProgress prog;
     ListGrid g;
-    preencher(g, {"email"});
+    preencherLinhas(g, {"email"});
     QVERIFY(montarExportacao(g, FormatoExportacao::Texto).has_value());
     QCOMPARE(prog.historico.first(), S("1:Total de registros: "));
     QCOMPARE(prog.maximo, 0);
@@ -345,7 +332,7 @@ void TstExportacao::planilha()
     RecordingProgress prog;
     ScriptedMessages msgs;
     ListGrid g;
-    preencher(g, {"email|nome", "a@x.com|Ana", "b@x.com|Bia\r\nMaria", "c@x.com|"});
+    preencherLinhas(g, {"email|nome", "a@x.com|Ana", "b@x.com|Bia\r\nMaria", "c@x.com|"});
     const QString esperado = caminhoPrograma(S("dados/arquivos/planilha 15-03-2024 10_20_30.xlsx"));
     QCOMPARE(CLNegOffice().exportGridToExcel(g), esperado);
     QCOMPARE(m_abertos, QStringList{esperado});
@@ -386,7 +373,7 @@ void TstExportacao::planilhaCancelada()
     ScriptedMessages msgs;
     prog.cancelarNoPasso(2);
     ListGrid g;
-    preencher(g, {"email|nome", "a@x.com|Ana", "b@x.com|Bia", "c@x.com|Caio"});
+    preencherLinhas(g, {"email|nome", "a@x.com|Ana", "b@x.com|Bia", "c@x.com|Caio"});
     const QString caminho = CLNegOffice().exportGridToExcel(g);
     QVERIFY(!caminho.isEmpty());
     QCOMPARE(msgs.textos(MsgErro), QStringList{S("O processamento foi interrompido")});
@@ -412,7 +399,7 @@ void TstExportacao::planilhaNoMesmoSegundo()
 {
     RecordingProgress prog;
     ListGrid g;
-    preencher(g, {"email", "a@x.com"});
+    preencherLinhas(g, {"email", "a@x.com"});
     const QString primeira = CLNegOffice().exportGridToExcel(g);
     const QString segunda = CLNegOffice().exportGridToExcel(g);
     QVERIFY(segunda.endsWith(S("planilha 15-03-2024 10_20_30 (2).xlsx")));
@@ -430,7 +417,7 @@ void TstExportacao::planilhaSemPasta()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     ListGrid g;
-    preencher(g, {"email", "a@x.com"});
+    preencherLinhas(g, {"email", "a@x.com"});
     QCOMPARE(CLNegOffice().exportGridToExcel(g), QString());
     const QStringList erros = msgs.textos(MsgErro);
     QCOMPARE(erros.size(), 1);

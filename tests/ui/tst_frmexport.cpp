@@ -1,4 +1,5 @@
 #include "ArquivosTeste.h"
+#include "ListaTeste.h"
 #include "JanelaModal.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
@@ -31,19 +32,6 @@ namespace {
 QString S(const char *texto)
 {
     return QString::fromUtf8(texto);
-}
-
-void preencher(ListGrid &g, std::initializer_list<const char *> linhas)
-{
-    g.clear();
-    int r = 0;
-    for (const char *l : linhas) {
-        const QStringList cells = S(l).split(u'|');
-        g.setColCount(std::max(g.colCount(), int(cells.size())));
-        if (r >= g.rowCount())
-            g.appendRow();
-        g.setRow(r++, cells);
-    }
 }
 
 QStringList conteudo(const ListGrid &g)
@@ -130,7 +118,7 @@ void TstFrmExport::cleanup()
 TfrmExport *TstFrmExport::nova(std::initializer_list<const char *> linhas)
 {
     ListGrid origem;
-    preencher(origem, linhas);
+    preencherLinhas(origem, linhas);
     m_frm = new TfrmExport;
     m_frm->carregarGrid(origem);
     m_frm->show();
@@ -154,7 +142,7 @@ void TstFrmExport::abertoPeloEditor()
     QFETCH(QRect, selecao);
     QFETCH(QStringList, esperado);
     TfrmLista lista;
-    preencher(lista.editor().gridMain,
+    preencherLinhas(lista.editor().gridMain,
               {"email|nome|cidade", "a@x.com|Ana|Rio", "b@x.com|Bia|Natal", "c@x.com|Caio|Belém"});
     lista.show();
     QTableView *v = lista.gridMain;
