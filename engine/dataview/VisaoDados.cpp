@@ -126,25 +126,7 @@ void VisaoDados::loadDados(const QStringList &linhas)
 
 void VisaoDados::moverColuna(int de, int para)
 {
-    const int colunas = gridDados.colCount();
-    if (de == para || de < 0 || para < 0 || de >= colunas || para >= colunas)
-        return;
-    const ListGrid::BatchUpdate lote(gridDados);
-    for (int r = 0; r < gridDados.rowCount(); ++r) {
-        QStringList l = gridDados.row(r);
-        while (l.size() < colunas)
-            l << QString();
-        l.move(de, para);
-        gridDados.setRow(r, l);
-    }
-    std::vector<int> larguras;
-    for (int c = 0; c < colunas; ++c)
-        larguras.push_back(gridDados.colWidth(c));
-    const int movida = larguras[std::size_t(de)];
-    larguras.erase(larguras.begin() + de);
-    larguras.insert(larguras.begin() + para, movida);
-    for (int c = 0; c < colunas; ++c)
-        gridDados.setColWidth(c, larguras[std::size_t(c)]);
+    gridDados.moverColuna(de, para);
 }
 
 void VisaoDados::AutoSizeGrid(const std::function<int(const QString &)> &largura)

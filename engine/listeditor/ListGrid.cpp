@@ -293,6 +293,27 @@ void ListGrid::removeColumn(int col)
     notifyReset();
 }
 
+void ListGrid::moverColuna(int de, int para)
+{
+    const int colunas = colCount();
+    if (de == para || de < 0 || para < 0 || de >= colunas || para >= colunas)
+        return;
+    for (int r = 0; r < rowCount(); ++r) {
+        QStringList celulas = row(r);
+        // A row that ends before both places only has blanks there.
+        if (celulas.size() <= std::min(de, para))
+            continue;
+        while (celulas.size() < colunas)
+            celulas << QString();
+        celulas.move(de, para);
+        regravar(r, celulas);
+    }
+    const int largura = m_widths[std::size_t(de)];
+    m_widths.erase(m_widths.begin() + de);
+    m_widths.insert(m_widths.begin() + para, largura);
+    notifyReset();
+}
+
 void ListGrid::setRow(int row, const QStringList &cells)
 {
     if (row < 0 || row >= rowCount())

@@ -60,6 +60,9 @@ public:
     void removeRow(int row);
     // Removes a column; the last column is blanked instead, so one always remains.
     void removeColumn(int col);
+    // Moves a column, cells and width, to place `para`; the columns between close up behind
+    // it. Places outside the grid, or the same place, change nothing. Observers get one reset.
+    void moverColuna(int de, int para);
     // Replaces a row's cells (missing cells blank, extra cells dropped).
     void setRow(int row, const QStringList &cells);
     // Back to one blank column, the title row and one blank data row.

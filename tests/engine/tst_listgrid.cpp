@@ -34,6 +34,8 @@ private slots:
     void permutarLinhas();
     void manterLinhas_data();
     void manterLinhas();
+    void moverColuna_data();
+    void moverColuna();
 };
 
 void TstListGrid::gradeNovaTemUmaLinhaDeDados()
@@ -351,6 +353,66 @@ void TstListGrid::manterLinhas()
     // The rows kept are still rows like any other.
     g.setCell(1, 0, QStringLiteral("novo"));
     QCOMPARE(g.cell(1, 0), QStringLiteral("novo"));
+}
+
+void TstListGrid::moverColuna_data()
+{
+    QTest::addColumn<int>("de");
+    QTest::addColumn<int>("para");
+    // Rows as "|"-joined cells of every column, titles first; the widths after the move.
+    QTest::addColumn<QStringList>("esperado");
+    QTest::addColumn<QList<int>>("larguras");
+    const QStringList antes{QStringLiteral("a|b|c"), QStringLiteral("1|%\nd|\u00e7\u4e2d"),
+                            QStringLiteral("x||"), QStringLiteral("||")};
+    QTest::newRow("primeira para o fim")
+        << 0 << 2
+        << QStringList{QStringLiteral("b|c|a"), QStringLiteral("%\nd|\u00e7\u4e2d|1"),
+                       QStringLiteral("||x"), QStringLiteral("||")}
+        << QList<int>{20, 30, 10};
+    QTest::newRow("ultima para o meio")
+        << 2 << 1
+        << QStringList{QStringLiteral("a|c|b"), QStringLiteral("1|\u00e7\u4e2d|%\nd"),
+                       QStringLiteral("x||"), QStringLiteral("||")}
+        << QList<int>{10, 30, 20};
+    QTest::newRow("mesmo lugar") << 1 << 1 << antes << QList<int>{10, 20, 30};
+    QTest::newRow("fora da grade") << 0 << 3 << antes << QList<int>{10, 20, 30};
+    QTest::newRow("negativa") << -1 << 0 << antes << QList<int>{10, 20, 30};
+}
+
+void TstListGrid::moverColuna()
+{
+    QFETCH(int, de);
+    QFETCH(int, para);
+    QFETCH(QStringList, esperado);
+    QFETCH(QList<int>, larguras);
+    ListGrid g;
+    g.setColCount(3);
+    g.setRowCount(4);
+    g.setRow(0, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    // A cell with a line break and one outside Latin-1; a row holding fewer cells; a row of none.
+    g.setRow(1, {QStringLiteral("1"), QStringLiteral("%\nd"), QStringLiteral("\u00e7\u4e2d")});
+    g.setRow(2, {QStringLiteral("x")});
+    for (int c = 0; c < 3; ++c)
+        g.setColWidth(c, (c + 1) * 10);
+    Anotador a;
+    g.addObserver(&a);
+    g.moverColuna(de, para);
+    QStringList obtido;
+    for (int r = 0; r < g.rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < g.colCount(); ++c)
+            celulas << g.cell(r, c);
+        obtido << celulas.join(u'|');
+    }
+    QCOMPARE(obtido, esperado);
+    QList<int> vistas;
+    for (int c = 0; c < g.colCount(); ++c)
+        vistas << g.colWidth(c);
+    QCOMPARE(vistas, larguras);
+    QCOMPARE(a.eventos.size(), de == para || para > 2 || de < 0 ? 0 : 1);
+    // The moved cells are cells like any other.
+    g.setCell(1, 2, QStringLiteral("novo"));
+    QCOMPARE(g.cell(1, 2), QStringLiteral("novo"));
 }
 
 QTEST_GUILESS_MAIN(TstListGrid)

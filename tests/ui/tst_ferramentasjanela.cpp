@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -53,6 +54,8 @@ private slots:
     void teclasDeExclusao();
     void soltarOMouseMantemASelecao();
     void localizar();
+    void arrastarColunaMoveOsDados();
+    void soltarDepoisDeMoverNaoOrdena();
 
 private:
     ListGrid &main() { return m_frm->editor().gridMain; }
@@ -337,6 +340,65 @@ void TstFerramentasListaJanela::localizar()
     for (int x = celula.left(); x <= celula.right() && !verde; ++x)
         verde = imagem.pixelColor(x, celula.center().y()) == QColor(0xC0, 0xDC, 0xC0);
     QVERIFY(verde);
+}
+
+void TstFerramentasListaJanela::arrastarColunaMoveOsDados()
+{
+    preencher({QStringLiteral("email"), QStringLiteral("nome"), QStringLiteral("cidade")},
+              {{QStringLiteral("b@x.com"), QStringLiteral("Bia"), QStringLiteral("Rio")},
+               {QStringLiteral("a@x.com"), QStringLiteral("Ana")}});
+    main().setColWidth(0, 150);
+    m_frm->editor().setEditou(0, false);
+    QTableView *v = m_frm->gridMain;
+    QHeaderView *h = v->horizontalHeader();
+    const QPoint de = centroDoTitulo(h, 0);
+    const QPoint para(h->sectionViewportPosition(2) + h->sectionSize(2) - 4, de.y());
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, de);
+    // Moves with the button held, as a drag.
+    for (const QPoint &p : {de + QPoint(20, 0), para}) {
+        QMouseEvent move(QEvent::MouseMove, p, h->viewport()->mapToGlobal(p), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(h->viewport(), &move);
+    }
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, para);
+
+    QCOMPARE(main().row(0), (QStringList{QStringLiteral("nome"), QStringLiteral("cidade"),
+                                         QStringLiteral("email")}));
+    QCOMPARE(main().row(1), (QStringList{QStringLiteral("Bia"), QStringLiteral("Rio"),
+                                         QStringLiteral("b@x.com")}));
+    QCOMPARE(main().cell(2, 2), QStringLiteral("a@x.com"));
+    QCOMPARE(main().colWidth(2), 150);
+    QCOMPARE(h->sectionSize(2), 150);
+    // The view shows the list's own order, and the cursor went along with the column.
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(h->visualIndex(c), c);
+    QCOMPARE(v->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("email"));
+    QCOMPARE(v->currentIndex().column(), 2);
+    // The release that ended the drag sorted nothing and was taken by the drag.
+    QVERIFY(!m_frm->gMoveuColuna);
+    QCOMPARE(m_frm->gClique.gSortedColumn, -1);
+    QCOMPARE(m_frm->editor().editouDaPagina(0), QStringLiteral("1"));
+}
+
+void TstFerramentasListaJanela::soltarDepoisDeMoverNaoOrdena()
+{
+    preencher(
+        {QStringLiteral("a"), QStringLiteral("b")},
+        {{QStringLiteral("2"), QStringLiteral("y")}, {QStringLiteral("1"), QStringLiteral("x")}});
+    QHeaderView *h = m_frm->gridMain->horizontalHeader();
+    h->moveSection(1, 0);
+    QVERIFY(m_frm->gMoveuColuna);
+    QCOMPARE(colunaDe(main(), 0), (QStringList{QStringLiteral("y"), QStringLiteral("x")}));
+    // The next release on the grid is ignored: no sort, no column taken.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 0));
+    QVERIFY(!m_frm->gMoveuColuna);
+    QCOMPARE(m_frm->gClique.gSortedColumn, -1);
+    QCOMPARE(colunaDe(main(), 0), (QStringList{QStringLiteral("y"), QStringLiteral("x")}));
+    // The one after is a title click again.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 0));
+    QCOMPARE(m_frm->gClique.gSortedColumn, 0);
+    QCOMPARE(colunaDe(main(), 0), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    QCOMPARE(colunaDe(main(), 1), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 }
 
 QTEST_MAIN(TstFerramentasListaJanela)

@@ -103,7 +103,6 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
     gridDados->verticalHeader()->setDefaultSectionSize(gridDados->fontMetrics().height() + 6);
     gridDados->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     gridDados->horizontalHeader()->setSectionsClickable(true);
-    gridDados->horizontalHeader()->setSectionsMovable(true);
     gridDados->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     gridDados->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
@@ -260,17 +259,10 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
 
     QHeaderView *titulos = gridDados->horizontalHeader();
     connect(titulos, &QHeaderView::sectionClicked, this, &TfrmExport::ordenarColuna);
-    // A column dragged elsewhere moves in the table itself, so what is saved is what is seen;
-    // the header goes back to showing the table's own order.
-    connect(titulos, &QHeaderView::sectionMoved, this,
-            [this, titulos](int, int deVisual, int paraVisual) {
-                {
-                    const QSignalBlocker bloqueio(titulos);
-                    titulos->moveSection(paraVisual, deVisual);
-                }
-                m_visao.moverColuna(deVisual, paraVisual);
-                aplicarLarguras();
-            });
+    arrastarColunas(titulos, [this](int de, int para) {
+        m_visao.moverColuna(de, para);
+        aplicarLarguras();
+    });
     connect(titulos, &QWidget::customContextMenuRequested, this, [this, titulos](const QPoint &p) {
         m_colunaTitulo = titulos->logicalIndexAt(p);
         if (m_colunaTitulo < 0)

@@ -1,5 +1,7 @@
 #include "ListGridModel.h"
 
+#include <QHeaderView>
+
 ListGridModel::ListGridModel(ListGrid &grid, QObject *parent)
     : QAbstractTableModel(parent), m_grid(grid), m_linhas(grid.rowCount() - 1),
       m_colunas(grid.colCount())
@@ -76,4 +78,17 @@ void ListGridModel::cellChanged(int row, int col)
     }
     const QModelIndex i = index(row - 1, col);
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void arrastarColunas(QHeaderView *titulos, const std::function<void(int de, int para)> &mover)
+{
+    titulos->setSectionsMovable(true);
+    QObject::connect(titulos, &QHeaderView::sectionMoved, titulos,
+                     [titulos, mover](int, int deVisual, int paraVisual) {
+                         {
+                             const QSignalBlocker bloqueio(titulos);
+                             titulos->moveSection(paraVisual, deVisual);
+                         }
+                         mover(deVisual, paraVisual);
+                     });
 }

@@ -3,6 +3,9 @@
 #include "listeditor/ListGrid.h"
 
 #include <QAbstractTableModel>
+#include <functional>
+
+class QHeaderView;
 
 // A table model over a ListGrid: its data rows are the model's rows, its title row the
 // horizontal header. Follows the grid's changes; cells are editable.
@@ -31,3 +34,8 @@ private:
     int m_linhas = 0;
     int m_colunas = 0;
 };
+
+// Lets the user drag the columns of a view to new places. `mover` moves the column in the grid
+// itself, so that what is saved is what is seen; the header goes back to showing the grid's own
+// order.
+void arrastarColunas(QHeaderView *titulos, const std::function<void(int de, int para)> &mover);

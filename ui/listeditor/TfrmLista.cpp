@@ -172,8 +172,18 @@ public:
     explicit TitulosLista(QWidget *pai) : QHeaderView(Qt::Horizontal, pai) {}
 
     std::function<QString()> destaque;
+    // A mouse release on a title, told after the header has handled it (a drag has then
+    // already moved its column).
+    std::function<void(int, Qt::MouseButton)> aoSoltarMouse;
 
 protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QHeaderView::mouseReleaseEvent(event);
+        const int coluna = logicalIndexAt(event->position().toPoint());
+        if (aoSoltarMouse && coluna >= 0)
+            aoSoltarMouse(coluna, event->button());
+    }
     void paintSection(QPainter *painter, const QRect &rect, int coluna) const override
     {
         painter->save();
@@ -502,6 +512,11 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
     grade->aoSoltarMouse = [this, grade](int coluna, Qt::MouseButton botao) {
         soltarNaGrade(grade, coluna, botao, false);
     };
+    titulosDestaque->aoSoltarMouse = [this, grade](int coluna, Qt::MouseButton botao) {
+        soltarNaGrade(grade, coluna, botao, true);
+    };
+    arrastarColunas(titulosDestaque,
+                    [this, grade](int de, int para) { moverColuna(grade, de, para); });
 
     connect(grade, &QWidget::customContextMenuRequested, this, [this, grade](const QPoint &pos) {
         if (grade->indexAt(pos).isValid())
@@ -526,7 +541,6 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
                 }
                 pmTitulo->popup(titulos->viewport()->mapToGlobal(pos));
             });
-    titulos->viewport()->installEventFilter(this);
 
     // A reset (load, paste, new column) forgets the cursor and the widths; both come back.
     auto *modelo = grade->model();
@@ -617,16 +631,6 @@ bool TfrmLista::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         copiarCaminhoArquivo();
         return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (QTableView *g : {gridMain, gridValidos, gridInvalidos}) {
-            if (watched != g->horizontalHeader()->viewport())
-                continue;
-            const auto *e = static_cast<QMouseEvent *>(event);
-            const int coluna = g->horizontalHeader()->logicalIndexAt(e->position().toPoint());
-            if (coluna >= 0)
-                soltarNaGrade(g, coluna, e->button(), true);
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

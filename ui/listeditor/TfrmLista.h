@@ -129,6 +129,8 @@ public:
     // A mouse release on a grid: `titulo` when on the title row.
     void soltarNaGrade(QTableView *grade, int coluna, Qt::MouseButton botao, bool titulo);
     void SortStringGrid(ListGrid &grid, int coluna, bool desc);
+    // A column of a view dragged to a new place: it moves in the grid, the cursor with it.
+    void moverColuna(QTableView *grade, int de, int para);
     void abrirRepetidos();
     void aplicarRepetidos();
     void excluirRepetidos(int coluna, bool segundaOrdenacao);
@@ -152,6 +154,9 @@ public:
     void mostrarDados();
 
     CliqueTitulo gClique;
+    // A column was just dragged to a new place: the mouse release that ends the drag is no
+    // click.
+    bool gMoveuColuna = false;
     bool gExclusaoRapida = false;
     // The rectangle of grid rows and columns selected in a view (the current cell when none).
     QRect selecao(QTableView *grade) const;

@@ -653,6 +653,10 @@ void TfrmLista::irParaLinha()
 
 void TfrmLista::soltarNaGrade(QTableView *grade, int coluna, Qt::MouseButton botao, bool titulo)
 {
+    if (gMoveuColuna) {
+        gMoveuColuna = false;
+        return;
+    }
     gClique.soltar(coluna);
     ListGrid &g = gridDaView(grade);
     if (titulo && botao == Qt::LeftButton) {
@@ -668,6 +672,28 @@ void TfrmLista::soltarNaGrade(QTableView *grade, int coluna, Qt::MouseButton bot
         grade->selectionModel()->setCurrentIndex(
             grade->model()->index(linhaAtual(grade) - 1, coluna), QItemSelectionModel::NoUpdate);
     grade->setFocus();
+    showStatus(g);
+}
+
+void TfrmLista::moverColuna(QTableView *grade, int de, int para)
+{
+    concluirEdicao();
+    const QModelIndex atual = grade->currentIndex();
+    ListGrid &g = gridDaView(grade);
+    g.moverColuna(de, para);
+    if (atual.isValid()) {
+        // The columns between the two places close up by one.
+        int c = atual.column();
+        if (c == de)
+            c = para;
+        else if (de < c && c <= para)
+            --c;
+        else if (para <= c && c < de)
+            ++c;
+        irPara(grade, atual.row() + 1, c);
+    }
+    m_editor.setEditou(m_editor.paginaDe(g), true);
+    gMoveuColuna = true;
     showStatus(g);
 }
 
