@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -56,6 +57,7 @@ private slots:
     void localizar();
     void arrastarColunaMoveOsDados();
     void soltarDepoisDeMoverNaoOrdena();
+    void enterNaPaginaDeNomesVaiParaAProximaLinha();
 
 private:
     ListGrid &main() { return m_frm->editor().gridMain; }
@@ -399,6 +401,42 @@ void TstFerramentasListaJanela::soltarDepoisDeMoverNaoOrdena()
     QCOMPARE(m_frm->gClique.gSortedColumn, 0);
     QCOMPARE(colunaDe(main(), 0), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
     QCOMPARE(colunaDe(main(), 1), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+void TstFerramentasListaJanela::enterNaPaginaDeNomesVaiParaAProximaLinha()
+{
+    preencher({QStringLiteral("a"), QString(), QStringLiteral("c")},
+              {{QStringLiteral("x@y.com"), QStringLiteral("Ana"), QString()}});
+    acao(m_frm->pmColunas, QStringLiteral("miRenomearColunas"))->trigger();
+    QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsDefinirColunas);
+    QTableWidget *g = m_frm->gridColunas;
+    QCOMPARE(g->currentRow(), 0);
+    QCOMPARE(g->item(2, 0)->text(), QStringLiteral("Coluna 2"));
+
+    // Enter in a name being typed finishes it and goes to the next row.
+    g->editItem(g->item(0, 1));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("E Mail"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(g->item(0, 1)->text(), QStringLiteral("E Mail"));
+    QCOMPARE(g->currentRow(), 1);
+    QCOMPARE(g->currentColumn(), 1);
+    QVERIFY(!g->isPersistentEditorOpen(g->item(0, 1)) && !g->indexWidget(g->model()->index(0, 1)));
+    // Outside an editor too; on the last row it stays there.
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Enter);
+    QCOMPARE(g->currentRow(), 2);
+    QTest::keyClick(g, Qt::Key_Return);
+    QCOMPARE(g->currentRow(), 2);
+    QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsDefinirColunas);
+    QCOMPARE(main().title(0), QStringLiteral("a"));
+
+    m_frm->tsDefinirColunas->findChild<QPushButton *>(QStringLiteral("btnSalvarColunas"))->click();
+    QCOMPARE(main().row(0),
+             (QStringList{QStringLiteral("e-mail"), QString(), QStringLiteral("c")}));
+    QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsDados);
 }
 
 QTEST_MAIN(TstFerramentasListaJanela)

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,6 +55,46 @@ QLabel *texto(QWidget *pai, const QString &t)
     l->setWordWrap(true);
     return l;
 }
+
+// Enter goes to the next row of the column naming grid, in a name being typed (which it
+// finishes) as well as outside one. Watches the grid's editors and the grid itself.
+class DelegadoNomesColunas : public QStyledItemDelegate {
+public:
+    explicit DelegadoNomesColunas(QTableWidget *grade) : QStyledItemDelegate(grade), m_grade(grade)
+    {
+        grade->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *event) override
+    {
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
+        if (objeto == m_grade) {
+            if (enter)
+                proximaLinha();
+            return enter;
+        }
+        if (!enter)
+            return QStyledItemDelegate::eventFilter(objeto, event);
+        auto *editor = static_cast<QWidget *>(objeto);
+        emit commitData(editor);
+        emit closeEditor(editor, NoHint);
+        proximaLinha();
+        return true;
+    }
+
+private:
+    void proximaLinha()
+    {
+        const int linha = m_grade->currentRow() + 1;
+        if (linha < m_grade->rowCount())
+            m_grade->setCurrentCell(linha, 1);
+    }
+
+    QTableWidget *m_grade;
+};
 
 } // namespace
 
@@ -242,6 +284,7 @@ void TfrmLista::criarFerramentas(QHBoxLayout *barra)
     gridColunas->horizontalHeader()->setStretchLastSection(true);
     gridColunas->verticalHeader()->hide();
     gridColunas->setColumnWidth(0, 260);
+    gridColunas->setItemDelegate(new DelegadoNomesColunas(gridColunas));
     l->addWidget(gridColunas, 1);
     voltarEAcao(l, QStringLiteral("btnSalvarColunas"), QStringLiteral("Salvar"),
                 &TfrmLista::setColunas);
