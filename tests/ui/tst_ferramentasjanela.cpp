@@ -4,6 +4,7 @@
 #include "shell/Ambiente.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -58,6 +59,7 @@ private slots:
     void arrastarColunaMoveOsDados();
     void soltarDepoisDeMoverNaoOrdena();
     void enterNaPaginaDeNomesVaiParaAProximaLinha();
+    void linhaInteiraValeParaAGradeAtual();
 
 private:
     ListGrid &main() { return m_frm->editor().gridMain; }
@@ -437,6 +439,42 @@ void TstFerramentasListaJanela::enterNaPaginaDeNomesVaiParaAProximaLinha()
     QCOMPARE(main().row(0),
              (QStringList{QStringLiteral("e-mail"), QString(), QStringLiteral("c")}));
     QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsDados);
+}
+
+void TstFerramentasListaJanela::linhaInteiraValeParaAGradeAtual()
+{
+    preencher(
+        {QStringLiteral("a"), QStringLiteral("b")},
+        {{QStringLiteral("1"), QStringLiteral("x")}, {QStringLiteral("2"), QStringLiteral("y")}});
+    QTableView *v = m_frm->gridMain;
+    v->setCurrentIndex(v->model()->index(0, 1));
+    m_frm->ckbLinhaInteira->click();
+    QCOMPARE(v->selectionBehavior(), QAbstractItemView::SelectRows);
+    // The cell selected grew to its row.
+    QCOMPARE(v->selectionModel()->selectedIndexes().size(), 2);
+
+    // Another data page: its grid is the current one now.
+    m_frm->pgcDados->setCurrentIndex(EditorLista::Validos);
+    QCOMPARE(m_frm->gridValidos->selectionBehavior(), QAbstractItemView::SelectRows);
+    m_frm->pgcDados->setCurrentIndex(EditorLista::Principal);
+
+    // Back from a tool page, and a click on a cell takes the whole row.
+    v->setSelectionBehavior(QAbstractItemView::SelectItems);
+    acao(m_frm->pmUtilitarios, QStringLiteral("miEliminarRepetidos"))->trigger();
+    QCOMPARE(m_frm->pgcLista->currentWidget(), m_frm->tsRepetidos);
+    m_frm->tsRepetidos->findChild<QPushButton *>(QStringLiteral("btnVoltar"))->click();
+    QCOMPARE(v->selectionBehavior(), QAbstractItemView::SelectRows);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                      v->visualRect(v->model()->index(1, 0)).center());
+    m_frm->copiarSelecionados();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2\ty"));
+    // "Desmarcar tudo" leaves the first row selected, whole.
+    acao(m_frm->pmEditar, QStringLiteral("miDesmarcarTudo"))->trigger();
+    QCOMPARE(v->selectionModel()->selectedIndexes().size(), 2);
+    QVERIFY(v->selectionModel()->isRowSelected(0, {}));
+
+    m_frm->ckbLinhaInteira->click();
+    QCOMPARE(v->selectionBehavior(), QAbstractItemView::SelectItems);
 }
 
 QTEST_MAIN(TstFerramentasListaJanela)

@@ -398,8 +398,7 @@ TfrmLista::TfrmLista(QWidget *parent) : QWidget(parent)
     };
     atalho(QStringLiteral("acSalvar"), Qt::Key_F2, &TfrmLista::salvar);
     atalho(QStringLiteral("acDigitar"), Qt::Key_F3, &TfrmLista::inserirInput);
-    atalho(QStringLiteral("acVoltar"), Qt::Key_Escape,
-           [this] { pgcLista->setCurrentWidget(tsDados); });
+    atalho(QStringLiteral("acVoltar"), Qt::Key_Escape, &TfrmLista::mostrarDados);
 
     // Data pages.
     pgcDados = new QTabWidget(this);
@@ -614,7 +613,7 @@ void TfrmLista::showEvent(QShowEvent *event)
         return;
     // Only the first show: showing the page again must not rename a loaded list's column.
     m_mostrado = true;
-    pgcLista->setCurrentWidget(tsDados);
+    mostrarDados();
     if (m_editor.gridMain.title(0).isEmpty())
         m_editor.gridMain.setCell(0, 0, QStringLiteral("emails"));
     pgcDadosChangeCheck();
@@ -645,6 +644,7 @@ void TfrmLista::pgcDadosChangeCheck()
     pnToolbar->show();
     btnAbrirLista->setEnabled(pagina == EditorLista::Principal);
     btnAbrirInserir->setEnabled(pagina == EditorLista::Principal);
+    aplicarLinhaInteira();
     showStatus(gGrid());
 }
 

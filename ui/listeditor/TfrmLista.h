@@ -152,6 +152,8 @@ public:
     void rodarExtrator();
     // Back to the data page from a tool page.
     void mostrarDados();
+    // The current grid selects whole rows while "Selecionar linha inteira" is ticked.
+    void aplicarLinhaInteira();
 
     CliqueTitulo gClique;
     // A column was just dragged to a new place: the mouse release that ends the drag is no

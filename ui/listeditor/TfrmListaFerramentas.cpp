@@ -253,10 +253,7 @@ void TfrmLista::criarFerramentas(QHBoxLayout *barra)
             g->horizontalHeader()->viewport()->update();
         }
     });
-    connect(ckbLinhaInteira, &QCheckBox::toggled, this, [this](bool inteira) {
-        gradeAtual()->setSelectionBehavior(inteira ? QAbstractItemView::SelectRows
-                                                   : QAbstractItemView::SelectItems);
-    });
+    connect(ckbLinhaInteira, &QCheckBox::toggled, this, &TfrmLista::aplicarLinhaInteira);
 
     // Tool pages.
     QVBoxLayout *l = nullptr;
@@ -484,6 +481,19 @@ QWidget *TfrmLista::novaPagina(const QString &nome, const QString &titulo, QVBox
 void TfrmLista::mostrarDados()
 {
     pgcLista->setCurrentWidget(tsDados);
+    aplicarLinhaInteira();
+}
+
+void TfrmLista::aplicarLinhaInteira()
+{
+    QTableView *grade = gradeAtual();
+    const bool inteira = ckbLinhaInteira->isChecked();
+    grade->setSelectionBehavior(inteira ? QAbstractItemView::SelectRows
+                                        : QAbstractItemView::SelectItems);
+    // What is selected already grows to whole rows.
+    if (inteira)
+        grade->selectionModel()->select(grade->selectionModel()->selection(),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TfrmLista::povoarCombo(QComboBox *cmb, int indice)
@@ -816,7 +826,10 @@ void TfrmLista::desmarcarTudo()
 {
     QTableView *grade = gradeAtual();
     grade->selectionModel()->setCurrentIndex(grade->model()->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect);
+                                             QItemSelectionModel::ClearAndSelect |
+                                                 (ckbLinhaInteira->isChecked()
+                                                      ? QItemSelectionModel::Rows
+                                                      : QItemSelectionModel::NoUpdate));
 }
 
 // --- Exclusion lists -------------------------------------------------------------------
