@@ -1,5 +1,6 @@
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
+#include "listeditor/DestaqueBusca.h"
 #include "listeditor/TfrmLista.h"
 #include "shell/Ambiente.h"
 
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,6 +35,30 @@ QStringList colunaDe(const ListGrid &g, int c)
     for (int i = 1; i < g.rowCount(); ++i)
         r << g.cell(i, c);
     return r;
+}
+
+// A long address in which every five characters in a row occur once.
+QString textoLongo()
+{
+    QString s = QStringLiteral("nome");
+    for (int i = 0; i < 40; ++i)
+        s += QStringLiteral("-%1").arg(i);
+    return s + QStringLiteral("@exemplo.com.br");
+}
+const QString kLonga = textoLongo();
+
+// The run of pale green pixels along a row of an image, as [first, last]; {-1, -1} when none.
+QPair<int, int> faixaVerde(const QImage &imagem, int y, int de, int ate)
+{
+    QPair<int, int> faixa{-1, -1};
+    for (int x = de; x <= ate; ++x) {
+        if (imagem.pixelColor(x, y) != QColor(0xC0, 0xDC, 0xC0))
+            continue;
+        if (faixa.first < 0)
+            faixa.first = x;
+        faixa.second = x;
+    }
+    return faixa;
 }
 
 } // namespace
@@ -60,6 +86,10 @@ private slots:
     void soltarDepoisDeMoverNaoOrdena();
     void enterNaPaginaDeNomesVaiParaAProximaLinha();
     void linhaInteiraValeParaAGradeAtual();
+    void destaqueNoTextoDesenhado_data();
+    void destaqueNoTextoDesenhado();
+    void destaqueNaCelulaCortada_data();
+    void destaqueNaCelulaCortada();
 
 private:
     ListGrid &main() { return m_frm->editor().gridMain; }
@@ -475,6 +505,106 @@ void TstFerramentasListaJanela::linhaInteiraValeParaAGradeAtual()
 
     m_frm->ckbLinhaInteira->click();
     QCOMPARE(v->selectionBehavior(), QAbstractItemView::SelectItems);
+}
+
+void TstFerramentasListaJanela::destaqueNoTextoDesenhado_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("busca");
+    QTest::addColumn<int>("alinhamento");
+    QTest::addColumn<QString>("trecho"); // null: no mark
+    QTest::addColumn<int>("esquerda");   // from the cell's left edge
+
+    // A cell 200 pixels wide whose text is drawn 3 pixels in from each side.
+    const QFontMetrics fm(QApplication::font());
+    const QString desenhado = fm.elidedText(kLonga, Qt::ElideRight, 194);
+    QVERIFY(desenhado.endsWith(QChar(0x2026)) && desenhado.size() > 4);
+    const int visiveis = int(desenhado.size()) - 1;
+    QCOMPARE(kLonga.indexOf(kLonga.mid(visiveis - 2, 5)), visiveis - 2);
+
+    QTest::newRow("texto inteiro")
+        << QStringLiteral("abc@x.com") << QStringLiteral("X.C") << int(Qt::AlignLeft)
+        << QStringLiteral("x.c") << 3 + fm.horizontalAdvance(QStringLiteral("abc@")) + 1;
+    QTest::newRow("visivel num texto cortado")
+        << kLonga << QStringLiteral("NOME") << int(Qt::AlignLeft) << QStringLiteral("nome") << 4;
+    QTest::newRow("cortado pelas reticencias")
+        << kLonga << kLonga.mid(visiveis - 2, 5) << int(Qt::AlignLeft)
+        << desenhado.mid(visiveis - 2)
+        << 3 + fm.horizontalAdvance(desenhado.left(visiveis - 2)) + 1;
+    QTest::newRow("escondido pelas reticencias")
+        << kLonga << QStringLiteral("Exemplo") << int(Qt::AlignLeft) << desenhado << 4;
+    const QString titulo = QStringLiteral("e-mail");
+    QTest::newRow("titulo centralizado")
+        << titulo << QStringLiteral("mail") << int(Qt::AlignCenter) << QStringLiteral("mail")
+        << 3 + 194 / 2 - fm.horizontalAdvance(titulo) / 2 +
+               fm.horizontalAdvance(QStringLiteral("e-")) + 1;
+    QTest::newRow("ausente") << kLonga << QStringLiteral("zz") << int(Qt::AlignLeft) << QString()
+                             << 0;
+    QTest::newRow("busca vazia") << kLonga << QString() << int(Qt::AlignLeft) << QString() << 0;
+}
+
+void TstFerramentasListaJanela::destaqueNoTextoDesenhado()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, busca);
+    QFETCH(int, alinhamento);
+    QFETCH(QString, trecho);
+    QFETCH(int, esquerda);
+    const QFont fonte = QApplication::font();
+    const QFontMetrics fm(fonte);
+    const QRect celula(10, 40, 200, 22);
+    const auto d = calcularDestaque(fonte, celula, celula.adjusted(3, 0, -3, 0),
+                                    Qt::Alignment(alinhamento) | Qt::AlignVCenter, Qt::ElideRight,
+                                    texto, busca);
+    QCOMPARE(d.has_value(), !trecho.isNull());
+    if (!d)
+        return;
+    QCOMPARE(d->trecho, trecho);
+    QCOMPARE(d->retangulo.left(), celula.left() + esquerda);
+    QCOMPARE(d->retangulo.width(),
+             std::min(fm.horizontalAdvance(trecho) + 1, celula.right() - d->retangulo.left() + 1));
+    QCOMPARE(d->retangulo.top(), celula.top() + 1);
+    QCOMPARE(d->retangulo.bottom(), celula.bottom() - 1);
+    QVERIFY(d->retangulo.right() <= celula.right());
+}
+
+void TstFerramentasListaJanela::destaqueNaCelulaCortada_data()
+{
+    QTest::addColumn<QString>("busca");
+    QTest::addColumn<QString>("antes"); // the text drawn before the mark
+    QTest::addColumn<bool>("inteiro");  // the mark covers all the text drawn
+    QTest::newRow("visivel") << QStringLiteral("-1-2") << QStringLiteral("nome-0") << false;
+    QTest::newRow("escondido") << QStringLiteral("exemplo") << QString() << true;
+}
+
+void TstFerramentasListaJanela::destaqueNaCelulaCortada()
+{
+    QFETCH(QString, busca);
+    QFETCH(QString, antes);
+    QFETCH(bool, inteiro);
+    preencher({QStringLiteral("emails")}, {{QStringLiteral("a")}, {kLonga}});
+    QTableView *v = m_frm->gridMain;
+    v->horizontalHeader()->resizeSection(0, 160);
+    v->setCurrentIndex(v->model()->index(0, 0));
+    m_frm->edtLocalizar->setText(busca);
+    // The cell shows only the start of the address, elided.
+    const QRect celula = v->visualRect(v->model()->index(1, 0));
+    const int margem = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    const QFontMetrics fm(v->font());
+    const QString desenhado = fm.elidedText(kLonga, Qt::ElideRight, celula.width() - 2 * margem);
+    QVERIFY(desenhado.size() < kLonga.size());
+    const QImage imagem = v->viewport()->grab().toImage();
+    const QPair<int, int> faixa =
+        faixaVerde(imagem, celula.top() + 1, celula.left(), celula.right());
+    const int esquerda = celula.left() + margem + fm.horizontalAdvance(antes) + 1;
+    QCOMPARE(faixa.first, esquerda);
+    if (inteiro)
+        QCOMPARE(faixa.second, esquerda + fm.horizontalAdvance(desenhado));
+    else
+        QVERIFY(faixa.second > esquerda && faixa.second <= celula.right());
+    // Nothing painted in the other row.
+    const QRect outra = v->visualRect(v->model()->index(0, 0));
+    QCOMPARE(faixaVerde(imagem, outra.top() + 1, outra.left(), outra.right()).first, -1);
 }
 
 QTEST_MAIN(TstFerramentasListaJanela)

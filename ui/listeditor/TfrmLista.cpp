@@ -1,6 +1,7 @@
 #include "TfrmLista.h"
 
 #include "dataview/TfrmExport.h"
+#include "listeditor/DestaqueBusca.h"
 #include "listeditor/ListGridModel.h"
 #include "listeditor/MedidorTexto.h"
 #include "shell/Ambiente.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionHeaderV2>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -138,34 +140,6 @@ protected:
     }
 };
 
-// Paints the first occurrence of the text searched for over a cell or title already drawn:
-// pale green behind the matched part, which is drawn again on it in its own case.
-void HighlightGridText(QPainter *painter, const QRect &celula, const QFont &fonte,
-                       const QString &texto, const QString &busca)
-{
-    if (busca.isEmpty())
-        return;
-    const qsizetype pos = texto.indexOf(busca, 0, Qt::CaseInsensitive);
-    if (pos < 0)
-        return;
-    const QFontMetrics fm(fonte);
-    const QString trecho = texto.mid(pos, busca.size());
-    // The cell's text starts after the style's margin.
-    const int margem = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
-    const int esquerda = celula.left() + margem + fm.horizontalAdvance(texto.left(pos)) + 1;
-    QRect r(esquerda, celula.top() + 1, fm.horizontalAdvance(trecho) + 1, celula.height() - 2);
-    r.setRight(std::min(r.right(), celula.right()));
-    if (r.width() <= 0)
-        return;
-    painter->save();
-    painter->setClipRect(celula);
-    painter->fillRect(r, QColor(0xC0, 0xDC, 0xC0)); // 12639424
-    painter->setFont(fonte);
-    painter->setPen(Qt::black);
-    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, trecho);
-    painter->restore();
-}
-
 // Titles with the search highlight.
 class TitulosLista : public QHeaderView {
 public:
@@ -189,9 +163,20 @@ protected:
         painter->save();
         QHeaderView::paintSection(painter, rect, coluna);
         painter->restore();
-        if (destaque)
-            HighlightGridText(painter, rect, font(),
-                              model()->headerData(coluna, Qt::Horizontal).toString(), destaque());
+        if (!destaque)
+            return;
+        // Measured as the style draws the title: in its label's room, bold when its column
+        // holds the selection.
+        QStyleOptionHeaderV2 opcao;
+        initStyleOptionForIndex(&opcao, coluna);
+        opcao.rect = rect;
+        QFont fonte = font();
+        if (opcao.state & QStyle::State_On)
+            fonte.setBold(true);
+        const QRect area = style()->subElementRect(QStyle::SE_HeaderLabel, &opcao, this);
+        if (const auto d = calcularDestaque(fonte, rect, area, opcao.textAlignment,
+                                            opcao.textElideMode, opcao.text, destaque()))
+            HighlightGridText(painter, rect, fonte, *d);
     }
 };
 
@@ -210,9 +195,26 @@ public:
                const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        if (destaque)
-            HighlightGridText(painter, option.rect, option.font, index.data().toString(),
-                              destaque());
+        if (!destaque)
+            return;
+        if (const auto d = destaqueDaCelula(option, index, destaque()))
+            HighlightGridText(painter, option.rect, option.font, *d);
+    }
+
+    // Where the cell's text is drawn, as the style lays it out.
+    std::optional<DestaqueBusca> destaqueDaCelula(const QStyleOptionViewItem &option,
+                                                  const QModelIndex &index,
+                                                  const QString &busca) const
+    {
+        QStyleOptionViewItem opcao = option;
+        initStyleOption(&opcao, index);
+        const QWidget *w = opcao.widget;
+        QStyle *estilo = w ? w->style() : QApplication::style();
+        const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect area = estilo->subElementRect(QStyle::SE_ItemViewItemText, &opcao, w)
+                               .adjusted(margem, 0, -margem, 0);
+        return calcularDestaque(opcao.font, opcao.rect, area, opcao.displayAlignment,
+                                opcao.textElideMode, opcao.text, busca);
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model,
