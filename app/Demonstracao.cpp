@@ -32,7 +32,7 @@ const QStringList kCenas{QStringLiteral("lancador"),    QStringLiteral("lista"),
                          QStringLiteral("colaboracao"), QStringLiteral("massa"),
                          QStringLiteral("atualizacao"), QStringLiteral("exportacao"),
                          QStringLiteral("contas"),      QStringLiteral("contas-avancadas"),
-                         QStringLiteral("retornos")};
+                         QStringLiteral("retornos"),    QStringLiteral("ferramentas")};
 
 void pronta()
 {
@@ -187,6 +187,11 @@ void montarCena(TfrmMain &launcher, const QString &cena)
     }
 
     espaco->soltarArquivos({lista});
+    if (cena == QLatin1String("ferramentas")) {
+        espaco->frmLista()->abrirNomes();
+        pronta();
+        return;
+    }
     if (cena == QLatin1String("exportacao")) {
         TfrmExport *frm = espaco->frmLista()->exportarUtilitarios();
         frm->move(60, 60);

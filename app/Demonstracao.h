@@ -24,6 +24,8 @@ class TfrmMain;
 //   contas-avancadas               the same window on its settings page, everything unfolded
 //   retornos                       the messages window: the negative base filled from the saved
 //                                  messages of "dados/retornos", after a check run
+//   ferramentas                    the list editor over the sample list, on the tool page
+//                                  that identifies the contacts' names
 //
 // False for a scene it does not know.
 bool demonstrar(TfrmMain &launcher, const QString &cena);

@@ -7,8 +7,9 @@
 # result pages, the consent window, the validation window as the board of a running bulk run,
 # the update window downloading the installer, the data view over the sample list, the accounts
 # window (its list and its settings page) and the account tester asking for the server after
-# every attempt failed, and the messages window with the negative base filled from the saved
-# messages of tests/common/mensagens; plus the three workspace pages side by side.
+# every attempt failed, the messages window with the negative base filled from the saved
+# messages of tests/common/mensagens, and the list editor over the sample list on its names
+# tool page; plus the three workspace pages side by side.
 #
 #   scripts/screenshot.sh [PASTA]      (default: build/screenshots)
 set -euo pipefail
@@ -56,9 +57,10 @@ TELA=":$(head -n1 "$TMP/display")"
 
 mkdir -p "$SAIDA"
 cenas=(lancador lista grandes configuracoes validos invalidos colaboracao massa atualizacao
-  exportacao contas contas-avancadas sondrel retornos)
+  exportacao contas contas-avancadas sondrel retornos ferramentas)
 nomes=(0-lancador 1-lista 2-grandes 3-configuracoes 4-validos 5-invalidos 6-colaboracao 7-massa
-  8-atualizacao 9-exportacao 10-contas 11-contas-avancadas 12-sondrel 13-retornos)
+  8-atualizacao 9-exportacao 10-contas 11-contas-avancadas 12-sondrel 13-retornos
+  14-ferramentas)
 for i in "${!cenas[@]}"; do
   cena="${cenas[$i]}"
   home="$TMP/$cena"

@@ -268,6 +268,7 @@ void TfrmLista::criarFerramentas(QHBoxLayout *barra)
         linha->addWidget(ok);
         linha->addWidget(voltar);
         linha->addStretch(1);
+        layout->addSpacing(8);
         layout->addLayout(linha);
         layout->addStretch(1);
         return ok;
@@ -465,14 +466,23 @@ void TfrmLista::criarFerramentas(QHBoxLayout *barra)
 QWidget *TfrmLista::novaPagina(const QString &nome, const QString &titulo, QVBoxLayout **layout)
 {
     auto *pagina = nomear(new QWidget(pgcLista), nome);
-    auto *l = new QVBoxLayout(pagina);
-    l->setContentsMargins(16, 12, 16, 12);
-    auto *lb = new QLabel(titulo, pagina);
+    auto *margens = new QHBoxLayout(pagina);
+    margens->setContentsMargins(16, 12, 16, 12);
+    // Lines of text and fields stay readable on a wide window.
+    auto *conteudo = new QWidget(pagina);
+    conteudo->setMaximumWidth(900);
+    margens->addWidget(conteudo, 1);
+    margens->addStretch(0);
+    auto *l = new QVBoxLayout(conteudo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    auto *lb = new QLabel(titulo, conteudo);
     QFont f = lb->font();
     f.setPointSizeF(f.pointSizeF() * 1.4);
     f.setBold(true);
     lb->setFont(f);
     l->addWidget(lb);
+    l->addSpacing(4);
     pgcLista->addWidget(pagina);
     *layout = l;
     return pagina;
