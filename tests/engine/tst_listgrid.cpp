@@ -36,6 +36,7 @@ private slots:
     void manterLinhas();
     void moverColuna_data();
     void moverColuna();
+    void moverColunaMuitasVezes();
 };
 
 void TstListGrid::gradeNovaTemUmaLinhaDeDados()
@@ -413,6 +414,25 @@ void TstListGrid::moverColuna()
     // The moved cells are cells like any other.
     g.setCell(1, 2, QStringLiteral("novo"));
     QCOMPARE(g.cell(1, 2), QStringLiteral("novo"));
+}
+
+void TstListGrid::moverColunaMuitasVezes()
+{
+    // Enough rows for the room of the moved rows to be reclaimed on the way.
+    ListGrid g;
+    g.setColCount(3);
+    g.setRowCount(20001);
+    std::vector<QStringList> linhas(std::size_t(g.rowCount()));
+    for (int r = 0; r < g.rowCount(); ++r) {
+        linhas[std::size_t(r)] = {QStringLiteral("linha %1 com um texto comprido").arg(r),
+                                  QStringLiteral("segunda \u00e9 %1").arg(r),
+                                  r % 3 ? QStringLiteral("terceira") : QString()};
+        g.setRow(r, linhas[std::size_t(r)]);
+    }
+    for (int volta = 0; volta < 6; ++volta)
+        g.moverColuna(0, 2); // three moves bring the columns back
+    for (int r = 0; r < g.rowCount(); ++r)
+        QCOMPARE(g.row(r), linhas[std::size_t(r)]);
 }
 
 QTEST_GUILESS_MAIN(TstListGrid)
