@@ -163,7 +163,8 @@ protected:
         painter->save();
         QHeaderView::paintSection(painter, rect, coluna);
         painter->restore();
-        if (!destaque)
+        const QString busca = destaque ? destaque() : QString();
+        if (busca.isEmpty())
             return;
         // Measured as the style draws the title: in its label's room, bold when its column
         // holds the selection.
@@ -175,7 +176,7 @@ protected:
             fonte.setBold(true);
         const QRect area = style()->subElementRect(QStyle::SE_HeaderLabel, &opcao, this);
         if (const auto d = calcularDestaque(fonte, rect, area, opcao.textAlignment,
-                                            opcao.textElideMode, opcao.text, destaque()))
+                                            opcao.textElideMode, opcao.text, busca))
             HighlightGridText(painter, rect, fonte, *d);
     }
 };
@@ -195,9 +196,11 @@ public:
                const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        if (!destaque)
+        // Most cells hold no match: they are not laid out again.
+        const QString busca = destaque ? destaque() : QString();
+        if (busca.isEmpty() || !index.data().toString().contains(busca, Qt::CaseInsensitive))
             return;
-        if (const auto d = destaqueDaCelula(option, index, destaque()))
+        if (const auto d = destaqueDaCelula(option, index, busca))
             HighlightGridText(painter, option.rect, option.font, *d);
     }
 
