@@ -5,6 +5,8 @@
 #include "shell/Progresso.h"
 #include "shell/Util.h"
 
+#include <functional>
+
 namespace {
 
 constexpr qsizetype kAntes = 100;  // characters kept before the "@"
@@ -90,22 +92,16 @@ QString limparCandidato(QString w, bool cortado)
     return w;
 }
 
-} // namespace
-
-QStringList TdtmExtrator::extrair(const QString &source, bool pegarTodos, bool silent)
+// Every candidate of the text in order, each as cleaned (empty when it is no address), until
+// `cadaUm` asks to stop.
+void procurar(const QString &source, const std::function<bool(const QString &)> &cadaUm)
 {
-    QStringList achados;
-    if (!silent) {
-        progresso().setProgress(QStringLiteral("Extraindo e-mails..."), 1,
-                                QStringLiteral("E-mails encontrados: 0"), {}, {});
-        progresso().setPosicao(1);
-    }
     const qsizetype n = source.size();
     qsizetype inicioS = 0; // S is source[inicioS ..]
     for (;;) {
         const qsizetype arroba = source.indexOf(u'@', inicioS);
         if (arroba < 0)
-            break;
+            return;
         if (arroba - inicioS > kAntes)
             inicioS = arroba - kAntes;
         const qsizetype fimJanela = std::min(inicioS + kJanela, n);
@@ -122,9 +118,23 @@ QStringList TdtmExtrator::extrair(const QString &source, bool pegarTodos, bool s
 
         const bool ultima = source.indexOf(u'@', arroba + 1) < 0;
         inicioS = arroba + 1;
+        if (cadaUm(apararControles(w)) || ultima)
+            return;
+    }
+}
 
-        const QString endereco = apararControles(w);
-        bool parar = ultima;
+} // namespace
+
+QStringList TdtmExtrator::extrair(const QString &source, bool pegarTodos, bool silent)
+{
+    QStringList achados;
+    if (!silent) {
+        progresso().setProgress(QStringLiteral("Extraindo e-mails..."), 1,
+                                QStringLiteral("E-mails encontrados: 0"), {}, {});
+        progresso().setPosicao(1);
+    }
+    procurar(source, [&](const QString &endereco) {
+        bool parar = false;
         if (!endereco.isEmpty()) {
             achados << endereco;
             if (!pegarTodos)
@@ -138,11 +148,10 @@ QStringList TdtmExtrator::extrair(const QString &source, bool pegarTodos, bool s
         }
         if (progresso().gCancelou) {
             exibirInfo(QStringLiteral("Processamento cancelado"));
-            break;
+            return true;
         }
-        if (parar)
-            break;
-    }
+        return parar;
+    });
     return achados;
 }
 
@@ -156,6 +165,10 @@ QString TdtmExtrator::getEmails(const QString &source, bool pegarTodos, bool sil
 
 QString TdtmExtrator::primeiroEmail(const QString &source)
 {
-    const QStringList l = extrair(source, false, true);
-    return l.isEmpty() ? QString() : l.first();
+    QString primeiro;
+    procurar(source, [&primeiro](const QString &endereco) {
+        primeiro = endereco;
+        return !endereco.isEmpty();
+    });
+    return primeiro;
 }

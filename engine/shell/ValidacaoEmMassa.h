@@ -39,8 +39,10 @@ struct ResultadoMassa {
 };
 
 // Validates text files of any size line by line through the single-address check and writes
-// the "big_validos" and "big_invalidos" result files. Nothing but the current line stays in
-// memory besides the chain's own duplicate memory and verdict cache. One line in gives at most
+// the "big_validos" and "big_invalidos" result files. A thread of its own reads each file a
+// bounded stretch ahead; the filters run on the caller's thread, in the order of the lines.
+// Nothing but that stretch stays in memory besides the chain's own duplicate memory and
+// verdict cache. One line in gives at most
 // one line out, and the result files always end on whole lines: a write error or a damaged
 // database ends the run at once with a message saying how many lines were written.
 class ValidacaoEmMassa {
