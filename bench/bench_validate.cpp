@@ -487,12 +487,12 @@ int main(int argc, char *argv[])
     };
     limparSaida();
     const auto ordenar = [&] {
-        const Filho f = rodar({QStringLiteral("sort"), QStringLiteral("-u"), grande.caminho,
-                               QStringLiteral("-o"), pasta.filePath(QStringLiteral("sort.txt"))},
-                              {QStringLiteral("LC_ALL=C")},
-                              pasta.filePath(QStringLiteral("sort.out")),
-                              pasta.filePath(QStringLiteral("sort.err")),
-                              pasta.filePath(QStringLiteral("sort.medidas")));
+        const Filho f =
+            rodar({QStringLiteral("sort"), QStringLiteral("-u"), grande.caminho,
+                   QStringLiteral("-o"), pasta.filePath(QStringLiteral("sort.txt"))},
+                  {QStringLiteral("LC_ALL=C")}, pasta.filePath(QStringLiteral("sort.out")),
+                  pasta.filePath(QStringLiteral("sort.err")),
+                  pasta.filePath(QStringLiteral("sort.medidas")));
         if (!f.ok)
             std::fprintf(stderr, "bench_validate: sort -u falhou (%d): %s\n", f.status,
                          qPrintable(conteudo(pasta.filePath(QStringLiteral("sort.err")))));
@@ -577,8 +577,8 @@ int main(int argc, char *argv[])
 
     const auto meta = [&](const char *nome, const Filho &f, double limite) {
         const double r = razao(f.segundos, sort.segundos);
-        std::printf("time: %s / sort -u %.2fx, cpu %.2fx (target %.1fx, medians of %d): %s\n",
-                    nome, r, razao(f.cpu, sort.cpu), limite, vezes, r <= limite ? "met" : "missed");
+        std::printf("time: %s / sort -u %.2fx, cpu %.2fx (target %.1fx, medians of %d): %s\n", nome,
+                    r, razao(f.cpu, sort.cpu), limite, vezes, r <= limite ? "met" : "missed");
     };
     std::printf("\n");
     meta("validate", cheio, kLimiteTempo);
@@ -588,8 +588,8 @@ int main(int argc, char *argv[])
                 cheio.picoMb, dupMb, semDuplicados, kLimiteMemoriaMb,
                 semDuplicados <= kLimiteMemoriaMb ? "met" : "missed");
 
-    bool coerente = primeiro.ok && cheioPrimeiro.ok && cheio.ok && semBase.ok && soSintaxe.ok && nenhum.ok &&
-                    cheioMedio.ok && cheioPequeno.ok && sort.ok && piso.ok;
+    bool coerente = primeiro.ok && cheioPrimeiro.ok && cheio.ok && semBase.ok && soSintaxe.ok &&
+                    nenhum.ok && cheioMedio.ok && cheioPequeno.ok && sort.ok && piso.ok;
     if (deNovo.validos != resultado.validos || deNovo.porMotivo != resultado.porMotivo) {
         std::fprintf(stderr, "bench_validate: a segunda validação deu outro resultado\n");
         coerente = false;

@@ -36,8 +36,8 @@ bool temConteudoProibido(const QString &w)
         if (proibidos.contains(c))
             return true;
         // A digit between two dots: numeric domains (IP addresses) and version numbers.
-        if (c == u'.' && i + 2 < w.size() && w.at(i + 1).isDigit() && w.at(i + 1).unicode() < 128
-            && w.at(i + 2) == u'.')
+        if (c == u'.' && i + 2 < w.size() && w.at(i + 1).isDigit() && w.at(i + 1).unicode() < 128 &&
+            w.at(i + 2) == u'.')
             return true;
     }
     return w.contains(QStringLiteral("..."));
@@ -70,8 +70,8 @@ QString limparCandidato(QString w, bool cortado)
         return {};
     if (w.endsWith(u'@'))
         return {};
-    while (!w.isEmpty() && (w.endsWith(u'.') || w.endsWith(u',') || w.endsWith(u'\'')
-                            || w.endsWith(u'"')))
+    while (!w.isEmpty() &&
+           (w.endsWith(u'.') || w.endsWith(u',') || w.endsWith(u'\'') || w.endsWith(u'"')))
         w.chop(1);
     if (cortado && !w.isEmpty()) {
         // The window cut a domain such as ".co", ".com.b" or ".ne": complete it.
@@ -141,8 +141,8 @@ QStringList TdtmExtrator::extrair(const QString &source, bool pegarTodos, bool s
                 parar = true;
             if (achados.size() % 100 == 0) {
                 if (!silent)
-                    progresso().setLegenda(
-                        1, QStringLiteral("E-mails encontrados: ") + formatarContador(achados.size()));
+                    progresso().setLegenda(1, QStringLiteral("E-mails encontrados: ") +
+                                                  formatarContador(achados.size()));
                 bombear();
             }
         }

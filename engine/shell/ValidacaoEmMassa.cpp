@@ -13,12 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -154,159 +151,34 @@ bool temSeparadorDeCampo(const QString &linha)
     return false;
 }
 
-// What the run needs of one line read, prepared on the reading thread.
-struct ItemLido {
-    enum Tipo : quint8 {
-        Endereco,    // `texto`: the address the line stands for, to be validated (maybe empty)
-        SemEndereco, // a record without an address: `texto` is the record, kept as read
-        Falhou,      // the address could not be picked out
-        InicioLonga, // an over-long line begins; its Parte items and its end follow
-        Parte,       // `texto`: the next stretch of an over-long line, to be written
-        FimLonga,
-        FimLongaEmBranco, // the whole over-long line was blank
-    };
-    Tipo tipo = Endereco;
-    QString texto;
+// What a line read stands for, told on the reading thread (in the item's `marca`).
+enum MarcaLinha : quint8 {
+    Endereco,    // `texto`: the address the line stands for, to be validated (maybe empty)
+    SemEndereco, // a record without an address: `texto` is the record, kept as read
+    Falhou,      // the address could not be picked out
 };
 
 // The address a line stands for: the first one of a record line (empty when it has none),
 // without quotes, trimmed; a record without one is kept as it was read.
-ItemLido prepararLinha(const TdtmExtrator &extrator, const QString &bruta)
+void prepararLinha(const TdtmExtrator &extrator, LeituraParalela::Item &item)
 {
-    ItemLido item;
     try {
-        const bool registro = temSeparadorDeCampo(bruta);
-        QString linha = registro ? extrator.primeiroEmail(bruta) : bruta;
+        const bool registro = temSeparadorDeCampo(item.texto);
+        QString linha = registro ? extrator.primeiroEmail(item.texto) : item.texto;
         linha.remove(u'"');
-        item.texto = apararControles(linha);
-        if (item.texto.isEmpty() && registro) {
-            item.tipo = ItemLido::SemEndereco;
-            item.texto = apararControles(bruta);
+        linha = apararControles(linha);
+        if (linha.isEmpty() && registro) {
+            item.marca = SemEndereco;
+            item.texto = apararControles(item.texto);
+        } else {
+            item.marca = Endereco;
+            item.texto = std::move(linha);
         }
     } catch (const std::exception &) {
-        item.tipo = ItemLido::Falhou;
+        item.marca = Falhou;
         item.texto.clear();
     }
-    return item;
 }
-
-// Reads a file on a thread of its own, a bounded stretch ahead of the run: decoding, splitting
-// and picking the address out of a record cost about as much as the filters, and now overlap
-// them. The items come out in the order of the file, in batches, so the two threads seldom
-// meet; an error of the reading thread comes out in its place, after the lines before it.
-// Destroying the reader stops and joins its thread at once, also in the middle of the file.
-class LeituraParalela {
-public:
-    // Opens the file here (throws ErroTarvimel when it cannot), then starts reading.
-    LeituraParalela(const QString &caminho, const TdtmExtrator &extrator)
-        : m_leitor(caminho), m_extrator(extrator), m_thread([this] { ler(); })
-    {
-    }
-    ~LeituraParalela()
-    {
-        {
-            const std::lock_guard trava(m_mutex);
-            m_parar = true;
-        }
-        m_temEspaco.notify_all();
-        m_thread.join();
-    }
-    LeituraParalela(const LeituraParalela &) = delete;
-    LeituraParalela &operator=(const LeituraParalela &) = delete;
-
-    // The next item; false at the end. Throws what the reading threw, in its place.
-    bool proximo(ItemLido &item)
-    {
-        if (m_posAtual == m_atual.size()) {
-            std::unique_lock trava(m_mutex);
-            m_temLote.wait(trava, [this] { return !m_lotes.empty() || m_fim; });
-            if (m_lotes.empty()) {
-                if (m_erro)
-                    std::rethrow_exception(std::exchange(m_erro, nullptr));
-                return false;
-            }
-            m_atual = std::move(m_lotes.front());
-            m_lotes.pop_front();
-            m_posAtual = 0;
-            trava.unlock();
-            m_temEspaco.notify_one();
-        }
-        item = std::move(m_atual[m_posAtual++]);
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kItensLote = 2048;
-    static constexpr qsizetype kCaracteresLote = 256 * 1024;
-    static constexpr std::size_t kLotes = 4;
-
-    struct Parado {};
-
-    void ler()
-    {
-        std::vector<ItemLido> lote;
-        qsizetype caracteres = 0;
-        const auto juntar = [&](ItemLido item) {
-            caracteres += item.texto.size();
-            lote.push_back(std::move(item));
-            if (lote.size() < kItensLote && caracteres < kCaracteresLote)
-                return;
-            std::unique_lock trava(m_mutex);
-            m_temEspaco.wait(trava, [this] { return m_lotes.size() < kLotes || m_parar; });
-            if (m_parar)
-                throw Parado{};
-            m_lotes.push_back(std::exchange(lote, {}));
-            trava.unlock();
-            m_temLote.notify_one();
-            lote.reserve(kItensLote);
-            caracteres = 0;
-        };
-        std::exception_ptr erro;
-        try {
-            lote.reserve(kItensLote);
-            QString bruta;
-            while (m_leitor.proximaLinha(bruta)) {
-                if (!m_leitor.continua()) {
-                    juntar(prepararLinha(m_extrator, bruta));
-                    continue;
-                }
-                // No address: it goes whole to the invalid file, without its quotes.
-                juntar({ItemLido::InicioLonga, {}});
-                const bool escreveu = m_leitor.escoarLinhaLonga(bruta, [&](QStringView parte) {
-                    QString texto = parte.toString();
-                    juntar({ItemLido::Parte, std::move(texto.remove(u'"'))});
-                });
-                juntar({escreveu ? ItemLido::FimLonga : ItemLido::FimLongaEmBranco, {}});
-            }
-        } catch (const Parado &) {
-            return;
-        } catch (...) {
-            erro = std::current_exception();
-        }
-        {
-            const std::lock_guard trava(m_mutex);
-            if (!lote.empty())
-                m_lotes.push_back(std::move(lote));
-            m_erro = erro;
-            m_fim = true;
-        }
-        m_temLote.notify_one();
-    }
-
-    LeitorLinhas m_leitor; // used by the reading thread only, once it has started
-    const TdtmExtrator &m_extrator;
-    std::mutex m_mutex;
-    std::condition_variable m_temLote;
-    std::condition_variable m_temEspaco;
-    std::deque<std::vector<ItemLido>> m_lotes;
-    bool m_fim = false;
-    bool m_parar = false;
-    std::exception_ptr m_erro;
-    // The batch being handed out, on the run's thread.
-    std::vector<ItemLido> m_atual;
-    std::size_t m_posAtual = 0;
-    std::thread m_thread; // last: it starts once everything it uses exists
-};
 
 QString linhasEm(qint64 n, const QString &arquivo)
 {
@@ -368,28 +240,31 @@ private:
         p.posicionarEsquerda(kEsquerdaProgresso);
         bombear();
         try {
-            LeituraParalela leitura(caminho, m_extrator);
-            // The kinds of the lines read ahead and not yet handed out, in order.
-            std::deque<ItemLido::Tipo> tipos;
+            LeituraParalela leitura(
+                std::make_unique<LeitorLinhas>(caminho),
+                [this](LeituraParalela::Item &item) { prepararLinha(m_extrator, item); });
+            // The lines read ahead and not yet handed out, in order: their kind and mark.
+            std::deque<std::pair<LeituraParalela::Item::Tipo, quint8>> tipos;
             // The coming lines are read ahead so the MX test can resolve their domains; an
             // over-long line is taken straight from the reader, so nothing is read past its start.
             LinhasAntecipadas linhas(
                 [&](QString &texto) {
-                    ItemLido item;
+                    LeituraParalela::Item item;
                     if (!leitura.proximo(item))
                         return false;
-                    tipos.push_back(item.tipo);
+                    tipos.emplace_back(item.tipo, item.marca);
                     texto = std::move(item.texto);
                     return true;
                 },
                 [&](const QString &texto) {
-                    if (tipos.back() == ItemLido::Endereco)
+                    if (tipos.back().second == Endereco)
                         m_execucaoMx.antecipar(texto);
                 },
-                m_execucaoMx.janela(), {}, [&] { return tipos.back() == ItemLido::InicioLonga; });
+                m_execucaoMx.janela(), {},
+                [&] { return tipos.back().first == LeituraParalela::Item::InicioLonga; });
             QString texto;
             while (linhas.proxima(texto)) {
-                const ItemLido::Tipo tipo = tipos.front();
+                const auto [tipo, marca] = tipos.front();
                 tipos.pop_front();
                 if (cancelou())
                     return;
@@ -398,10 +273,10 @@ private:
                 const bool passo = e.linhasArquivo % kPasso == 0;
                 if (passo)
                     mostrarPasso();
-                if (tipo == ItemLido::InicioLonga)
+                if (tipo == LeituraParalela::Item::InicioLonga)
                     tratarLinhaLonga(leitura);
                 else
-                    tratarLinha(tipo, texto);
+                    tratarLinha(MarcaLinha(marca), texto);
                 if (passo)
                     p.setLegenda(3, {});
             }
@@ -430,9 +305,9 @@ private:
         bombear();
     }
 
-    void tratarLinha(ItemLido::Tipo tipo, const QString &linha)
+    void tratarLinha(MarcaLinha marca, const QString &linha)
     {
-        if (tipo == ItemLido::Falhou) {
+        if (marca == Falhou) {
             contarErro();
             return;
         }
@@ -441,7 +316,7 @@ private:
             return;
         QString motivo;
         try {
-            if (tipo == ItemLido::SemEndereco) {
+            if (marca == SemEndereco) {
                 motivo = m_chain.contarErroSintaxe();
             } else {
                 QString valido;
@@ -463,13 +338,13 @@ private:
     // streamed piece by piece.
     void tratarLinhaLonga(LeituraParalela &leitura)
     {
-        ItemLido item;
+        LeituraParalela::Item item;
         while (leitura.proximo(item)) {
-            if (item.tipo == ItemLido::Parte) {
-                m_invalidos.escrever(item.texto);
+            if (item.tipo == LeituraParalela::Item::Parte) {
+                m_invalidos.escrever(item.texto.remove(u'"'));
                 continue;
             }
-            if (item.tipo == ItemLido::FimLonga)
+            if (item.tipo == LeituraParalela::Item::FimLonga)
                 escreverInvalida({}, m_chain.contarErroSintaxe());
             return;
         }
@@ -545,7 +420,8 @@ void ValidacaoEmMassa::verificar(const QStringList &arquivos, const QString &pas
 
 ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QString &pastaSaida)
 {
-    const QString pasta = pastaSaida.isEmpty() ? caminhoPrograma(QStringLiteral("dados")) : pastaSaida;
+    const QString pasta =
+        pastaSaida.isEmpty() ? caminhoPrograma(QStringLiteral("dados")) : pastaSaida;
     QDir().mkpath(pasta);
     const QString stamp = carimbo(agora());
     ResultadoMassa r;

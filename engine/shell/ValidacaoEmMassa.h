@@ -10,8 +10,8 @@ class TdtmExtrator;
 
 // What a bulk run has done so far; handed to the caller every 100 lines and at the end.
 struct EstadoMassa {
-    QString arquivo;          // the input file being read
-    int indiceArquivo = 0;    // from 1
+    QString arquivo;       // the input file being read
+    int indiceArquivo = 0; // from 1
     int totalArquivos = 0;
     qint64 linhasArquivo = 0; // lines read from this file
     qint64 validosArquivo = 0;
