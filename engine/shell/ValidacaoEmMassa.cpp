@@ -64,7 +64,18 @@ public:
     // Part of a line; long lines come in pieces, so a big buffer is written out at once.
     void escrever(QStringView texto)
     {
-        m_buffer += texto.toUtf8();
+        // Nearly every line is ASCII: copied straight in, without a converted copy of its own.
+        const qsizetype antes = m_buffer.size();
+        m_buffer.resize(antes + texto.size());
+        char *destino = m_buffer.data() + antes;
+        for (const QChar c : texto) {
+            if (c.unicode() >= 0x80) {
+                m_buffer.resize(antes);
+                m_buffer += texto.toUtf8();
+                break;
+            }
+            *destino++ = char(c.unicode());
+        }
         if (m_buffer.size() >= kLimiteBuffer)
             descarregar();
     }
@@ -104,7 +115,8 @@ public:
         }
         m_emDisco += feito;
         const bool completo = feito == m_buffer.size();
-        m_buffer.clear();
+        // Emptied, not freed: the next lines fill the same memory.
+        m_buffer.resize(0);
         if (completo)
             return;
         m_falhou = true;
@@ -361,7 +373,9 @@ private:
     // `linha` goes after what was already written of it.
     void escreverInvalida(const QString &linha, const QString &motivo)
     {
-        m_invalidos.escreverLinha(linha + u'\t' + motivo);
+        m_invalidos.escrever(linha);
+        m_invalidos.escrever(u"\t");
+        m_invalidos.escreverLinha(motivo);
         ++e.invalidosArquivo;
         ++e.invalidos;
         m_chain.contadores.incrementar(Contador::Processados);
