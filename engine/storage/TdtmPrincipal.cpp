@@ -21,6 +21,7 @@
 #include <limits>
 #include <net/if.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <utility>
 
 namespace {
@@ -366,7 +367,7 @@ void TdtmPrincipal::criarEsquema()
 void TdtmPrincipal::fecharBD()
 {
     m_filtroEmails.reset();
-    m_relogioVersao.invalidate();
+    m_proximaVersaoMs = 0;
     m_cache.clear();
     m_db.reset();
 }
@@ -686,9 +687,13 @@ void TdtmPrincipal::anotarNoFiltro(const QString &email, bool seu)
 
 int TdtmPrincipal::temEmailInvalido(const QString &email)
 {
-    // Another program's commits are looked for a few times a second, not at every address.
-    if (!m_relogioVersao.isValid() || m_relogioVersao.elapsed() >= 250) {
-        m_relogioVersao.start();
+    // Another program's commits are looked for a few times a second, not at every address. The
+    // clock is read at every address, so it is the coarse one: a few milliseconds off is nothing.
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    const qint64 agoraMs = qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+    if (m_proximaVersaoMs == 0 || agoraMs >= m_proximaVersaoMs) {
+        m_proximaVersaoMs = agoraMs + 250;
         Comando v = comando(QStringLiteral("PRAGMA data_version"));
         const qint64 versao = v.passo() ? v.inteiro(0) : -1;
         if (versao != m_versaoDados) {

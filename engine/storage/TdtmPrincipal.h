@@ -4,7 +4,6 @@
 #include "shell/ArquivoTexto.h"
 #include "validation/FilterChain.h"
 
-#include <QElapsedTimer>
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -188,7 +187,7 @@ private:
     void anotarNoFiltro(const QString &email, bool seu);
     std::optional<FiltroEmails> m_filtroEmails;
     qint64 m_versaoDados = -1;
-    QElapsedTimer m_relogioVersao;
+    qint64 m_proximaVersaoMs = 0; // 0: look at the next look-up
     Codificacao m_codConfig = Codificacao::Ansi;
     Codificacao m_codSubject = Codificacao::Ansi;
     Codificacao m_codBody = Codificacao::Ansi;
