@@ -354,7 +354,7 @@ int main(int argc, char *argv[])
         QStringLiteral("repeat"),
         QStringLiteral("Vezes de cada medida principal (sort -u e validate com e sem base); "
                        "vale a mediana."),
-        QStringLiteral("N"), QStringLiteral("1"));
+        QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption opManter(
         QStringLiteral("keep"),
         QStringLiteral("Mantém a pasta gerada (lista, base) para medir à mão, e diz onde está."));
