@@ -50,7 +50,9 @@ constexpr int kNomesRaros = 1'000;
 // Rows of the negative base marked as the user's own: only these reject in the command line,
 // and each one is a separate commit, so they are few.
 constexpr int kProprias = 200;
+// Against sort -u: with the negative base, and without it.
 constexpr double kLimiteTempo = 2.0;
+constexpr double kLimiteTempoSemBase = 1.5;
 constexpr double kLimiteMemoriaMb = 200.0;
 
 const char *const kCidades[] = {"São Paulo",    "Rio de Janeiro", "Belo Horizonte", "Curitiba",
@@ -298,6 +300,26 @@ double memoriaDuplicadosMb(const bench::ListaGerada &lista)
     return double(depois - antes) / (1024.0 * 1024.0);
 }
 
+// The median time and the median CPU time of several runs (each on its own), the largest peak.
+Filho mediana(std::vector<Filho> medidas)
+{
+    Filho m = medidas.front();
+    const auto meio = [&](double Filho::*campo) {
+        std::vector<double> v;
+        for (const Filho &f : medidas)
+            v.push_back(f.*campo);
+        std::nth_element(v.begin(), v.begin() + qsizetype(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    for (const Filho &f : medidas) {
+        m.ok = m.ok && f.ok;
+        m.picoMb = std::max(m.picoMb, f.picoMb);
+    }
+    m.segundos = meio(&Filho::segundos);
+    m.cpu = meio(&Filho::cpu);
+    return m;
+}
+
 double razao(double a, double b)
 {
     return b > 0 ? a / b : 0;
@@ -328,16 +350,30 @@ int main(int argc, char *argv[])
         QStringLiteral("cli"),
         QStringLiteral("Caminho do tarvimel-cli (padrão: ../app/tarvimel-cli ao lado deste)."),
         QStringLiteral("CAMINHO"));
+    const QCommandLineOption opVezes(
+        QStringLiteral("repeat"),
+        QStringLiteral("Vezes de cada medida principal (sort -u e validate com e sem base); "
+                       "vale a mediana."),
+        QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption opManter(
+        QStringLiteral("keep"),
+        QStringLiteral("Mantém a pasta gerada (lista, base) para medir à mão, e diz onde está."));
     parser.addOption(opLinhas);
     parser.addOption(opBase);
     parser.addOption(opCli);
+    parser.addOption(opVezes);
+    parser.addOption(opManter);
     parser.process(app);
 
-    bool ok1 = false, ok2 = false;
+    bool ok1 = false, ok2 = false, ok3 = false;
     const qint64 total = parser.value(opLinhas).toLongLong(&ok1);
     const qint64 linhasBase = parser.value(opBase).toLongLong(&ok2);
-    if (!ok1 || !ok2 || total < 10 || total > kMaximo || linhasBase < 0 || linhasBase > kMaximo) {
-        std::fprintf(stderr, "bench_validate: --lines entre 10 e %lld, --base entre 0 e %lld\n",
+    const int vezes = parser.value(opVezes).toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3 || total < 10 || total > kMaximo || linhasBase < 0 ||
+        linhasBase > kMaximo || vezes < 1 || vezes > 99) {
+        std::fprintf(stderr,
+                     "bench_validate: --lines entre 10 e %lld, --base entre 0 e %lld, --repeat "
+                     "entre 1 e 99\n",
                      static_cast<long long>(kMaximo), static_cast<long long>(kMaximo));
         return 2;
     }
@@ -356,6 +392,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_validate: sem pasta temporária: %s\n",
                      qPrintable(pasta.errorString()));
         return 1;
+    }
+    if (parser.isSet(opManter)) {
+        pasta.setAutoRemove(false);
+        std::fprintf(stderr, "bench_validate: pasta mantida em %s\n", qPrintable(pasta.path()));
     }
     const QString home = pasta.filePath(QStringLiteral("home"));
 
@@ -440,24 +480,44 @@ int main(int argc, char *argv[])
     const Filho primeiro = validar(grande, soMx);
     const Resultado resultado = lerResultado(saidaUltima);
     QDir(pasta.filePath(QStringLiteral("out1"))).removeRecursively();
-    const Filho cheio = validar(grande, soMx);
+    const Filho cheioPrimeiro = validar(grande, soMx);
     const Resultado deNovo = lerResultado(saidaUltima);
-    QDir(pasta.filePath(QStringLiteral("out2"))).removeRecursively();
-    const Filho semBase = validar(grande, QStringLiteral("mx,negativa"));
+    const auto limparSaida = [&] {
+        QDir(pasta.filePath(QStringLiteral("out") + QString::number(numero))).removeRecursively();
+    };
+    limparSaida();
+    const auto ordenar = [&] {
+        const Filho f =
+            rodar({QStringLiteral("sort"), QStringLiteral("-u"), grande.caminho,
+                   QStringLiteral("-o"), pasta.filePath(QStringLiteral("sort.txt"))},
+                  {QStringLiteral("LC_ALL=C")}, pasta.filePath(QStringLiteral("sort.out")),
+                  pasta.filePath(QStringLiteral("sort.err")),
+                  pasta.filePath(QStringLiteral("sort.medidas")));
+        if (!f.ok)
+            std::fprintf(stderr, "bench_validate: sort -u falhou (%d): %s\n", f.status,
+                         qPrintable(conteudo(pasta.filePath(QStringLiteral("sort.err")))));
+        return f;
+    };
+    // The main figures, taken in turns so a busy moment of the machine weighs on all of them.
+    std::vector<Filho> sorts, cheios, semBases;
+    for (int i = 0; i < vezes; ++i) {
+        sorts.push_back(ordenar());
+        cheios.push_back(validar(grande, soMx));
+        limparSaida();
+        semBases.push_back(validar(grande, QStringLiteral("mx,negativa")));
+        limparSaida();
+    }
+    const Filho sort = mediana(sorts);
+    const Filho cheio = mediana(cheios);
+    const Filho semBase = mediana(semBases);
     const Filho soSintaxe =
         validar(grande, QStringLiteral("mx,negativa,regras,armadilhas,paises,empirico,nomesraros"));
+    limparSaida();
     const Filho nenhum = validar(
         grande, QStringLiteral("mx,negativa,regras,armadilhas,paises,empirico,nomesraros,sintaxe"));
+    limparSaida();
     const Filho cheioMedio = validar(medio, soMx);
     const Filho cheioPequeno = validar(pequeno, soMx);
-    const Filho sort = rodar(
-        {QStringLiteral("sort"), QStringLiteral("-u"), grande.caminho, QStringLiteral("-o"),
-         pasta.filePath(QStringLiteral("sort.txt"))},
-        {QStringLiteral("LC_ALL=C")}, pasta.filePath(QStringLiteral("sort.out")),
-        pasta.filePath(QStringLiteral("sort.err")), pasta.filePath(QStringLiteral("sort.medidas")));
-    if (!sort.ok)
-        std::fprintf(stderr, "bench_validate: sort -u falhou (%d): %s\n", sort.status,
-                     qPrintable(conteudo(pasta.filePath(QStringLiteral("sort.err")))));
     // What the helper itself leaves in a child's peak: a program that does nothing.
     const Filho piso = rodar(
         {QStringLiteral("true")}, {}, pasta.filePath(QStringLiteral("true.out")),
@@ -515,16 +575,21 @@ int main(int argc, char *argv[])
     }
     std::printf(" valid lines %lld\n", static_cast<long long>(resultado.validos));
 
-    const double vezes = razao(cheio.segundos, sort.segundos);
+    const auto meta = [&](const char *nome, const Filho &f, double limite) {
+        const double r = razao(f.segundos, sort.segundos);
+        std::printf("time: %s / sort -u %.2fx, cpu %.2fx (target %.1fx, medians of %d): %s\n", nome,
+                    r, razao(f.cpu, sort.cpu), limite, vezes, r <= limite ? "met" : "missed");
+    };
+    std::printf("\n");
+    meta("validate", cheio, kLimiteTempo);
+    meta("validate without the base", semBase, kLimiteTempoSemBase);
     const double semDuplicados = cheio.picoMb - dupMb;
-    std::printf("\ntime: validate / sort -u %.1fx, cpu %.1fx (target %.0fx): %s\n", vezes,
-                razao(cheio.cpu, sort.cpu), kLimiteTempo, vezes <= kLimiteTempo ? "met" : "missed");
     std::printf("memory: peak %.1f MB - duplicate memory %.1f MB = %.1f MB (target %.0f MB): %s\n",
                 cheio.picoMb, dupMb, semDuplicados, kLimiteMemoriaMb,
                 semDuplicados <= kLimiteMemoriaMb ? "met" : "missed");
 
-    bool coerente = primeiro.ok && cheio.ok && semBase.ok && soSintaxe.ok && nenhum.ok &&
-                    cheioMedio.ok && cheioPequeno.ok && sort.ok && piso.ok;
+    bool coerente = primeiro.ok && cheioPrimeiro.ok && cheio.ok && semBase.ok && soSintaxe.ok &&
+                    nenhum.ok && cheioMedio.ok && cheioPequeno.ok && sort.ok && piso.ok;
     if (deNovo.validos != resultado.validos || deNovo.porMotivo != resultado.porMotivo) {
         std::fprintf(stderr, "bench_validate: a segunda validação deu outro resultado\n");
         coerente = false;

@@ -5,6 +5,8 @@
 #include "shell/Progresso.h"
 #include "shell/Util.h"
 
+#include <functional>
+
 namespace {
 
 constexpr qsizetype kAntes = 100;  // characters kept before the "@"
@@ -34,8 +36,8 @@ bool temConteudoProibido(const QString &w)
         if (proibidos.contains(c))
             return true;
         // A digit between two dots: numeric domains (IP addresses) and version numbers.
-        if (c == u'.' && i + 2 < w.size() && w.at(i + 1).isDigit() && w.at(i + 1).unicode() < 128
-            && w.at(i + 2) == u'.')
+        if (c == u'.' && i + 2 < w.size() && w.at(i + 1).isDigit() && w.at(i + 1).unicode() < 128 &&
+            w.at(i + 2) == u'.')
             return true;
     }
     return w.contains(QStringLiteral("..."));
@@ -68,8 +70,8 @@ QString limparCandidato(QString w, bool cortado)
         return {};
     if (w.endsWith(u'@'))
         return {};
-    while (!w.isEmpty() && (w.endsWith(u'.') || w.endsWith(u',') || w.endsWith(u'\'')
-                            || w.endsWith(u'"')))
+    while (!w.isEmpty() &&
+           (w.endsWith(u'.') || w.endsWith(u',') || w.endsWith(u'\'') || w.endsWith(u'"')))
         w.chop(1);
     if (cortado && !w.isEmpty()) {
         // The window cut a domain such as ".co", ".com.b" or ".ne": complete it.
@@ -90,22 +92,16 @@ QString limparCandidato(QString w, bool cortado)
     return w;
 }
 
-} // namespace
-
-QStringList TdtmExtrator::extrair(const QString &source, bool pegarTodos, bool silent)
+// Every candidate of the text in order, each as cleaned (empty when it is no address), until
+// `cadaUm` asks to stop.
+void procurar(const QString &source, const std::function<bool(const QString &)> &cadaUm)
 {
-    QStringList achados;
-    if (!silent) {
-        progresso().setProgress(QStringLiteral("Extraindo e-mails..."), 1,
-                                QStringLiteral("E-mails encontrados: 0"), {}, {});
-        progresso().setPosicao(1);
-    }
     const qsizetype n = source.size();
     qsizetype inicioS = 0; // S is source[inicioS ..]
     for (;;) {
         const qsizetype arroba = source.indexOf(u'@', inicioS);
         if (arroba < 0)
-            break;
+            return;
         if (arroba - inicioS > kAntes)
             inicioS = arroba - kAntes;
         const qsizetype fimJanela = std::min(inicioS + kJanela, n);
@@ -122,27 +118,40 @@ QStringList TdtmExtrator::extrair(const QString &source, bool pegarTodos, bool s
 
         const bool ultima = source.indexOf(u'@', arroba + 1) < 0;
         inicioS = arroba + 1;
+        if (cadaUm(apararControles(w)) || ultima)
+            return;
+    }
+}
 
-        const QString endereco = apararControles(w);
-        bool parar = ultima;
+} // namespace
+
+QStringList TdtmExtrator::extrair(const QString &source, bool pegarTodos, bool silent)
+{
+    QStringList achados;
+    if (!silent) {
+        progresso().setProgress(QStringLiteral("Extraindo e-mails..."), 1,
+                                QStringLiteral("E-mails encontrados: 0"), {}, {});
+        progresso().setPosicao(1);
+    }
+    procurar(source, [&](const QString &endereco) {
+        bool parar = false;
         if (!endereco.isEmpty()) {
             achados << endereco;
             if (!pegarTodos)
                 parar = true;
             if (achados.size() % 100 == 0) {
                 if (!silent)
-                    progresso().setLegenda(
-                        1, QStringLiteral("E-mails encontrados: ") + formatarContador(achados.size()));
+                    progresso().setLegenda(1, QStringLiteral("E-mails encontrados: ") +
+                                                  formatarContador(achados.size()));
                 bombear();
             }
         }
         if (progresso().gCancelou) {
             exibirInfo(QStringLiteral("Processamento cancelado"));
-            break;
+            return true;
         }
-        if (parar)
-            break;
-    }
+        return parar;
+    });
     return achados;
 }
 
@@ -156,6 +165,10 @@ QString TdtmExtrator::getEmails(const QString &source, bool pegarTodos, bool sil
 
 QString TdtmExtrator::primeiroEmail(const QString &source)
 {
-    const QStringList l = extrair(source, false, true);
-    return l.isEmpty() ? QString() : l.first();
+    QString primeiro;
+    procurar(source, [&primeiro](const QString &endereco) {
+        primeiro = endereco;
+        return !endereco.isEmpty();
+    });
+    return primeiro;
 }

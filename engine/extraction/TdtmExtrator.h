@@ -17,6 +17,7 @@ public:
     // The same, as a list.
     QStringList extrair(const QString &source, bool pegarTodos, bool silent);
 
-    // The first address of a text, or empty text; silent.
-    QString primeiroEmail(const QString &source);
+    // The first address of a text, or empty text. Touches neither the progress window nor its
+    // cancel flag, so any thread may call it.
+    static QString primeiroEmail(const QString &source);
 };

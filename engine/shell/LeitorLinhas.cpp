@@ -245,3 +245,101 @@ bool LeitorLinhas::escoarLinhaLonga(const QString &primeira,
     }
     return comecou;
 }
+
+namespace {
+
+constexpr std::size_t kItensLote = 2048;
+constexpr qsizetype kCaracteresLote = 256 * 1024;
+constexpr std::size_t kLotes = 4;
+
+// Thrown on the reading thread when the reader is being destroyed.
+struct Parado {};
+
+} // namespace
+
+LeituraParalela::LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar)
+    : m_leitor(std::move(leitor)), m_preparar(std::move(preparar)), m_thread([this] { ler(); })
+{
+}
+
+LeituraParalela::~LeituraParalela()
+{
+    {
+        const std::lock_guard trava(m_mutex);
+        m_parar = true;
+    }
+    m_temEspaco.notify_all();
+    m_thread.join();
+}
+
+bool LeituraParalela::proximo(Item &item)
+{
+    if (m_posAtual == m_atual.size()) {
+        std::unique_lock trava(m_mutex);
+        m_temLote.wait(trava, [this] { return !m_lotes.empty() || m_fim; });
+        if (m_lotes.empty()) {
+            if (m_erro)
+                std::rethrow_exception(std::exchange(m_erro, nullptr));
+            return false;
+        }
+        m_atual = std::move(m_lotes.front());
+        m_lotes.pop_front();
+        m_posAtual = 0;
+        trava.unlock();
+        m_temEspaco.notify_one();
+    }
+    item = std::move(m_atual[m_posAtual++]);
+    return true;
+}
+
+void LeituraParalela::juntar(Item item)
+{
+    m_caracteres += item.texto.size();
+    m_enchendo.push_back(std::move(item));
+    if (m_enchendo.size() < kItensLote && m_caracteres < kCaracteresLote)
+        return;
+    std::unique_lock trava(m_mutex);
+    m_temEspaco.wait(trava, [this] { return m_lotes.size() < kLotes || m_parar; });
+    if (m_parar)
+        throw Parado{};
+    m_lotes.push_back(std::exchange(m_enchendo, {}));
+    trava.unlock();
+    m_temLote.notify_one();
+    m_enchendo.reserve(kItensLote);
+    m_caracteres = 0;
+}
+
+void LeituraParalela::ler()
+{
+    std::exception_ptr erro;
+    try {
+        m_enchendo.reserve(kItensLote);
+        Item item;
+        while (m_leitor->proximaLinha(item.texto)) {
+            if (!m_leitor->continua()) {
+                item.tipo = Item::Linha;
+                if (m_preparar)
+                    m_preparar(item);
+                juntar(std::exchange(item, {}));
+                continue;
+            }
+            juntar({Item::InicioLonga, 0, {}});
+            const bool escreveu = m_leitor->escoarLinhaLonga(item.texto, [this](QStringView parte) {
+                juntar({Item::Parte, 0, parte.toString()});
+            });
+            juntar({escreveu ? Item::FimLonga : Item::FimLongaEmBranco, 0, {}});
+        }
+    } catch (const Parado &) {
+        return;
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    {
+        const std::lock_guard trava(m_mutex);
+        if (!m_enchendo.empty())
+            m_lotes.push_back(std::move(m_enchendo));
+        m_erro = erro;
+        m_fim = true;
+    }
+    m_temLote.notify_one();
+}

@@ -5,8 +5,14 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class QIODevice;
 
@@ -72,4 +78,56 @@ private:
     QStringDecoder m_utf16;
     QString m_texto; // UTF-16 text: decoded text not yet handed out
     qsizetype m_posTexto = 0;
+};
+
+// Reads with a LeitorLinhas on a thread of its own, a bounded stretch ahead of the caller:
+// decoding, splitting and whatever `preparar` does to each line (on that thread) overlap the
+// caller's own work. The items come out in the order of the text, in batches, so the two
+// threads seldom meet; an error of the reading comes out in its place, after the lines before
+// it. Destroying the object stops and joins the thread at once, also in the middle of a text.
+class LeituraParalela {
+public:
+    struct Item {
+        enum Tipo : quint8 {
+            Linha,            // a whole line, as `preparar` left it
+            InicioLonga,      // a line longer than kMaxLinha begins: its Parte items follow,
+            Parte,            // the pieces escoarLinhaLonga hands out, in order,
+            FimLonga,         // then its end,
+            FimLongaEmBranco, // or this one when the whole line was blank
+        };
+        Tipo tipo = Linha;
+        quint8 marca = 0; // free for `preparar`
+        QString texto;
+    };
+    // Runs on the reading thread for every Linha; must not throw.
+    using Preparar = std::function<void(Item &)>;
+
+    LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar = {});
+    ~LeituraParalela();
+    LeituraParalela(const LeituraParalela &) = delete;
+    LeituraParalela &operator=(const LeituraParalela &) = delete;
+
+    // The next item; false at the end. Throws what the reading threw, in its place.
+    bool proximo(Item &item);
+
+private:
+    void ler();
+    void juntar(Item item);
+
+    std::unique_ptr<LeitorLinhas> m_leitor; // used by the reading thread only
+    Preparar m_preparar;
+    std::mutex m_mutex;
+    std::condition_variable m_temLote;
+    std::condition_variable m_temEspaco;
+    std::deque<std::vector<Item>> m_lotes;
+    bool m_fim = false;
+    bool m_parar = false;
+    std::exception_ptr m_erro;
+    // The batch being filled, on the reading thread.
+    std::vector<Item> m_enchendo;
+    qsizetype m_caracteres = 0;
+    // The batch being handed out, on the caller's thread.
+    std::vector<Item> m_atual;
+    std::size_t m_posAtual = 0;
+    std::thread m_thread; // last: it starts once everything it uses exists
 };

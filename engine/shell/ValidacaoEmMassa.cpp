@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -61,7 +64,18 @@ public:
     // Part of a line; long lines come in pieces, so a big buffer is written out at once.
     void escrever(QStringView texto)
     {
-        m_buffer += texto.toUtf8();
+        // Nearly every line is ASCII: copied straight in, without a converted copy of its own.
+        const qsizetype antes = m_buffer.size();
+        m_buffer.resize(antes + texto.size());
+        char *destino = m_buffer.data() + antes;
+        for (const QChar c : texto) {
+            if (c.unicode() >= 0x80) {
+                m_buffer.resize(antes);
+                m_buffer += texto.toUtf8();
+                break;
+            }
+            *destino++ = char(c.unicode());
+        }
         if (m_buffer.size() >= kLimiteBuffer)
             descarregar();
     }
@@ -101,7 +115,8 @@ public:
         }
         m_emDisco += feito;
         const bool completo = feito == m_buffer.size();
-        m_buffer.clear();
+        // Emptied, not freed: the next lines fill the same memory.
+        m_buffer.resize(0);
         if (completo)
             return;
         m_falhou = true;
@@ -148,13 +163,33 @@ bool temSeparadorDeCampo(const QString &linha)
     return false;
 }
 
+// What a line read stands for, told on the reading thread (in the item's `marca`).
+enum MarcaLinha : quint8 {
+    Endereco,    // `texto`: the address the line stands for, to be validated (maybe empty)
+    SemEndereco, // a record without an address: `texto` is the record, kept as read
+    Falhou,      // the address could not be picked out
+};
+
 // The address a line stands for: the first one of a record line (empty when it has none),
-// without quotes, trimmed.
-QString enderecoDaLinha(TdtmExtrator &extrator, const QString &bruta)
+// without quotes, trimmed; a record without one is kept as it was read.
+void prepararLinha(const TdtmExtrator &extrator, LeituraParalela::Item &item)
 {
-    QString linha = temSeparadorDeCampo(bruta) ? extrator.primeiroEmail(bruta) : bruta;
-    linha.remove(u'"');
-    return apararControles(linha);
+    try {
+        const bool registro = temSeparadorDeCampo(item.texto);
+        QString linha = registro ? extrator.primeiroEmail(item.texto) : item.texto;
+        linha.remove(u'"');
+        linha = apararControles(linha);
+        if (linha.isEmpty() && registro) {
+            item.marca = SemEndereco;
+            item.texto = apararControles(item.texto);
+        } else {
+            item.marca = Endereco;
+            item.texto = std::move(linha);
+        }
+    } catch (const std::exception &) {
+        item.marca = Falhou;
+        item.texto.clear();
+    }
 }
 
 QString linhasEm(qint64 n, const QString &arquivo)
@@ -217,14 +252,32 @@ private:
         p.posicionarEsquerda(kEsquerdaProgresso);
         bombear();
         try {
-            LeitorLinhas leitor(caminho);
-            // The coming lines are read ahead so the MX test can resolve their domains.
+            LeituraParalela leitura(
+                std::make_unique<LeitorLinhas>(caminho),
+                [this](LeituraParalela::Item &item) { prepararLinha(m_extrator, item); });
+            // The lines read ahead and not yet handed out, in order: their kind and mark.
+            std::deque<std::pair<LeituraParalela::Item::Tipo, quint8>> tipos;
+            // The coming lines are read ahead so the MX test can resolve their domains; an
+            // over-long line is taken straight from the reader, so nothing is read past its start.
             LinhasAntecipadas linhas(
-                [&leitor](QString &l) { return leitor.proximaLinha(l); },
-                [this](const QString &l) { m_execucaoMx.antecipar(enderecoDaLinha(m_extrator, l)); },
-                m_execucaoMx.janela(), {}, [&leitor] { return leitor.continua(); });
-            QString bruta;
-            while (linhas.proxima(bruta)) {
+                [&](QString &texto) {
+                    LeituraParalela::Item item;
+                    if (!leitura.proximo(item))
+                        return false;
+                    tipos.emplace_back(item.tipo, item.marca);
+                    texto = std::move(item.texto);
+                    return true;
+                },
+                [&](const QString &texto) {
+                    if (tipos.back().second == Endereco)
+                        m_execucaoMx.antecipar(texto);
+                },
+                m_execucaoMx.janela(), {},
+                [&] { return tipos.back().first == LeituraParalela::Item::InicioLonga; });
+            QString texto;
+            while (linhas.proxima(texto)) {
+                const auto [tipo, marca] = tipos.front();
+                tipos.pop_front();
                 if (cancelou())
                     return;
                 ++e.linhasArquivo;
@@ -232,10 +285,10 @@ private:
                 const bool passo = e.linhasArquivo % kPasso == 0;
                 if (passo)
                     mostrarPasso();
-                if (linhas.continua())
-                    tratarLinhaLonga(leitor, bruta);
+                if (tipo == LeituraParalela::Item::InicioLonga)
+                    tratarLinhaLonga(leitura);
                 else
-                    tratarLinha(bruta);
+                    tratarLinha(MarcaLinha(marca), texto);
                 if (passo)
                     p.setLegenda(3, {});
             }
@@ -264,16 +317,19 @@ private:
         bombear();
     }
 
-    void tratarLinha(const QString &bruta)
+    void tratarLinha(MarcaLinha marca, const QString &linha)
     {
-        QString linha, motivo;
+        if (marca == Falhou) {
+            contarErro();
+            return;
+        }
+        // A blank line is neither written nor counted.
+        if (linha.isEmpty())
+            return;
+        QString motivo;
         try {
-            linha = enderecoDaLinha(m_extrator, bruta);
-            if (linha.isEmpty() && temSeparadorDeCampo(bruta)) {
-                // A record without an address is kept as it was read.
-                linha = apararControles(bruta);
-                if (!linha.isEmpty())
-                    motivo = m_chain.contarErroSintaxe();
+            if (marca == SemEndereco) {
+                motivo = m_chain.contarErroSintaxe();
             } else {
                 QString valido;
                 m_chain.validarEmail(linha, motivo, valido);
@@ -284,9 +340,6 @@ private:
             contarErro();
             return;
         }
-        // A blank line is neither written nor counted.
-        if (linha.isEmpty())
-            return;
         if (motivo.isEmpty())
             escreverValida(linha);
         else
@@ -295,14 +348,18 @@ private:
 
     // A line longer than the reader's piece is no address: it goes whole to the invalid file,
     // streamed piece by piece.
-    void tratarLinhaLonga(LeitorLinhas &leitor, const QString &primeira)
+    void tratarLinhaLonga(LeituraParalela &leitura)
     {
-        const bool escreveu = leitor.escoarLinhaLonga(primeira, [this](QStringView parte) {
-            QString texto = parte.toString();
-            m_invalidos.escrever(texto.remove(u'"'));
-        });
-        if (escreveu)
-            escreverInvalida({}, m_chain.contarErroSintaxe());
+        LeituraParalela::Item item;
+        while (leitura.proximo(item)) {
+            if (item.tipo == LeituraParalela::Item::Parte) {
+                m_invalidos.escrever(item.texto.remove(u'"'));
+                continue;
+            }
+            if (item.tipo == LeituraParalela::Item::FimLonga)
+                escreverInvalida({}, m_chain.contarErroSintaxe());
+            return;
+        }
     }
 
     void escreverValida(const QString &linha)
@@ -316,7 +373,9 @@ private:
     // `linha` goes after what was already written of it.
     void escreverInvalida(const QString &linha, const QString &motivo)
     {
-        m_invalidos.escreverLinha(linha + u'\t' + motivo);
+        m_invalidos.escrever(linha);
+        m_invalidos.escrever(u"\t");
+        m_invalidos.escreverLinha(motivo);
         ++e.invalidosArquivo;
         ++e.invalidos;
         m_chain.contadores.incrementar(Contador::Processados);
@@ -375,7 +434,8 @@ void ValidacaoEmMassa::verificar(const QStringList &arquivos, const QString &pas
 
 ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QString &pastaSaida)
 {
-    const QString pasta = pastaSaida.isEmpty() ? caminhoPrograma(QStringLiteral("dados")) : pastaSaida;
+    const QString pasta =
+        pastaSaida.isEmpty() ? caminhoPrograma(QStringLiteral("dados")) : pastaSaida;
     QDir().mkpath(pasta);
     const QString stamp = carimbo(agora());
     ResultadoMassa r;

@@ -10,8 +10,8 @@ class TdtmExtrator;
 
 // What a bulk run has done so far; handed to the caller every 100 lines and at the end.
 struct EstadoMassa {
-    QString arquivo;          // the input file being read
-    int indiceArquivo = 0;    // from 1
+    QString arquivo;       // the input file being read
+    int indiceArquivo = 0; // from 1
     int totalArquivos = 0;
     qint64 linhasArquivo = 0; // lines read from this file
     qint64 validosArquivo = 0;
@@ -39,8 +39,10 @@ struct ResultadoMassa {
 };
 
 // Validates text files of any size line by line through the single-address check and writes
-// the "big_validos" and "big_invalidos" result files. Nothing but the current line stays in
-// memory besides the chain's own duplicate memory and verdict cache. One line in gives at most
+// the "big_validos" and "big_invalidos" result files. A thread of its own reads each file a
+// bounded stretch ahead; the filters run on the caller's thread, in the order of the lines.
+// Nothing but that stretch stays in memory besides the chain's own duplicate memory and
+// verdict cache. One line in gives at most
 // one line out, and the result files always end on whole lines: a write error or a damaged
 // database ends the run at once with a message saying how many lines were written.
 class ValidacaoEmMassa {

@@ -21,6 +21,7 @@
 #include <limits>
 #include <net/if.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <utility>
 
 namespace {
@@ -366,7 +367,7 @@ void TdtmPrincipal::criarEsquema()
 void TdtmPrincipal::fecharBD()
 {
     m_filtroEmails.reset();
-    m_relogioVersao.invalidate();
+    m_proximaVersaoMs = 0;
     m_cache.clear();
     m_db.reset();
 }
@@ -448,9 +449,10 @@ namespace {
 // a row "hashes" of the category "filtro_base_negativa".
 const QString kApagarFiltro =
     QStringLiteral("DELETE FROM tbconfig WHERE categoria = 'filtro_base_negativa'");
-// Its blob: a header of eight little-endian words, then the slots of the table
-// of every address and those of the table of the user's own.
-constexpr quint64 kMarcaFiltro = 0x3230454656544654ull; // "TFTVFE02": layout and hash version
+// Its blob: a header of eight little-endian words, then the slots of the table of the user's
+// own and those of the table of every address. The small table comes first: a look-up without
+// the shared records reads only the beginning of the blob.
+constexpr quint64 kMarcaFiltro = 0x3330454656544654ull; // "TFTVFE03": layout and hash version
 constexpr int kPalavrasCabecalho = 8;
 constexpr qint64 kCabecalhoFiltro = kPalavrasCabecalho * sizeof(quint64);
 // Fewer rows than this read one by one cost less than keeping the filter again.
@@ -468,20 +470,23 @@ using Blob = std::unique_ptr<sqlite3_blob, FecharBlob>;
 void TdtmPrincipal::FiltroEmails::anotar(QStringView email, bool seu)
 {
     const quint64 h = hashFixo(email);
-    todos.inserir(h);
+    if (comTodos)
+        todos.inserir(h);
     if (seu)
         proprios.inserir(h);
 }
 
-std::optional<TdtmPrincipal::FiltroEmails> TdtmPrincipal::lerFiltroGuardado(qint64 &ate)
+std::optional<TdtmPrincipal::FiltroEmails> TdtmPrincipal::lerFiltroGuardado(qint64 &ate,
+                                                                            bool comTodos)
 {
     if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
         return std::nullopt;
     qint64 id = 0;
     {
-        Comando c = comando(
-            QStringLiteral("SELECT nome, id_config, CAST(valor AS INTEGER) FROM tbconfig WHERE "
-                           "categoria = 'filtro_base_negativa'"));
+        // The blob's value is not touched here: a cast of it would read (and decrypt) it whole.
+        Comando c = comando(QStringLiteral(
+            "SELECT nome, id_config, CASE WHEN nome = 'ate' THEN CAST(valor AS INTEGER) END FROM "
+            "tbconfig WHERE categoria = 'filtro_base_negativa'"));
         bool temAte = false;
         while (c.passo()) {
             const auto *nome = reinterpret_cast<const char *>(sqlite3_column_text(c.stmt(), 0));
@@ -518,18 +523,21 @@ std::optional<TdtmPrincipal::FiltroEmails> TdtmPrincipal::lerFiltroGuardado(qint
         cabecalho[0] != kMarcaFiltro)
         return std::nullopt;
     FiltroEmails filtro;
+    filtro.comTodos = comTodos;
     qint64 deslocamento = kCabecalhoFiltro;
     // Each table: its slot count, its value count and whether it holds zero.
     const quint64 *campos = cabecalho + 1;
-    for (ConjuntoPlano<quint64> *conjunto : {&filtro.todos, &filtro.proprios}) {
+    for (ConjuntoPlano<quint64> *conjunto : {&filtro.proprios, &filtro.todos}) {
         const quint64 vagas = campos[0];
         if (vagas > quint64(tamanho - deslocamento) / sizeof(quint64) || campos[2] > 1)
             return std::nullopt;
-        ConjuntoPlano<quint64>::Slots tabela(vagas);
         const qint64 bytes = qint64(vagas * sizeof(quint64));
-        if (bytes > 0 && !ler(tabela.data(), bytes, deslocamento))
-            return std::nullopt;
         deslocamento += bytes;
+        if (conjunto == &filtro.todos && !comTodos)
+            break;
+        ConjuntoPlano<quint64>::Slots tabela(vagas);
+        if (bytes > 0 && !ler(tabela.data(), bytes, deslocamento - bytes))
+            return std::nullopt;
         const bool vazio = vagas == 0 && campos[1] == 0 && campos[2] == 0;
         if (!vazio && (!conjunto->adotar(std::move(tabela), campos[2] == 1) ||
                        quint64(conjunto->tamanho()) != campos[1]))
@@ -550,7 +558,7 @@ bool TdtmPrincipal::guardarFiltro(const FiltroEmails &filtro, qint64 ate)
     quint64 cabecalho[kPalavrasCabecalho] = {kMarcaFiltro};
     qint64 bytes = kCabecalhoFiltro;
     quint64 *campos = cabecalho + 1;
-    for (const ConjuntoPlano<quint64> *conjunto : {&filtro.todos, &filtro.proprios}) {
+    for (const ConjuntoPlano<quint64> *conjunto : {&filtro.proprios, &filtro.todos}) {
         campos[0] = conjunto->tabela().size();
         campos[1] = quint64(conjunto->tamanho());
         campos[2] = conjunto->temZero() ? 1 : 0;
@@ -590,7 +598,7 @@ bool TdtmPrincipal::guardarFiltro(const FiltroEmails &filtro, qint64 ate)
         sqlite3_blob_write(blob.get(), cabecalho, int(kCabecalhoFiltro), 0) != SQLITE_OK)
         return false;
     qint64 deslocamento = kCabecalhoFiltro;
-    for (const ConjuntoPlano<quint64> *conjunto : {&filtro.todos, &filtro.proprios}) {
+    for (const ConjuntoPlano<quint64> *conjunto : {&filtro.proprios, &filtro.todos}) {
         const qint64 n = qint64(conjunto->tabela().size() * sizeof(quint64));
         if (n > 0 && sqlite3_blob_write(blob.get(), conjunto->tabela().data(), int(n),
                                         int(deslocamento)) != SQLITE_OK)
@@ -601,6 +609,14 @@ bool TdtmPrincipal::guardarFiltro(const FiltroEmails &filtro, qint64 ate)
 }
 
 void TdtmPrincipal::carregarFiltroEmails()
+{
+    // Without the shared records only the user's own rows answer: the table of every address,
+    // by far the bigger one, is then left unread in the kept filter.
+    if (!carregarFiltroEmails(m_compartilha))
+        carregarFiltroEmails(true);
+}
+
+bool TdtmPrincipal::carregarFiltroEmails(bool comTodos)
 {
     // The kept filter and the rows after it are read in one snapshot, and a filter is kept
     // only if nobody wrote in the meantime: its commit then fails instead of keeping a filter
@@ -613,7 +629,7 @@ void TdtmPrincipal::carregarFiltroEmails()
             sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     });
     qint64 ate = 0;
-    std::optional<FiltroEmails> guardado = lerFiltroGuardado(ate);
+    std::optional<FiltroEmails> guardado = lerFiltroGuardado(ate, comTodos);
     FiltroEmails filtro = guardado ? std::move(*guardado) : FiltroEmails();
     qint64 lidas = 0;
     const auto lerLinhas = [&](const QString &sql) {
@@ -653,10 +669,14 @@ void TdtmPrincipal::carregarFiltroEmails()
         lerLinhas(QStringLiteral("SELECT rowid, email, 0 FROM tbemailsinvalidos"));
         lerLinhas(QStringLiteral("SELECT rowid, email, 1 FROM tbemailsinvalidos WHERE seu = 1"));
     }
+    // So many new rows are worth keeping a new filter, which needs every address.
+    if (!filtro.comTodos && lidas >= kLinhasParaGuardar)
+        return false;
     if (transacao && lidas >= kLinhasParaGuardar && guardarFiltro(filtro, ate) &&
         sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
         encerrar.dismiss();
     m_filtroEmails = std::move(filtro);
+    return true;
 }
 
 void TdtmPrincipal::anotarNoFiltro(const QString &email, bool seu)
@@ -667,9 +687,13 @@ void TdtmPrincipal::anotarNoFiltro(const QString &email, bool seu)
 
 int TdtmPrincipal::temEmailInvalido(const QString &email)
 {
-    // Another program's commits are looked for a few times a second, not at every address.
-    if (!m_relogioVersao.isValid() || m_relogioVersao.elapsed() >= 250) {
-        m_relogioVersao.start();
+    // Another program's commits are looked for a few times a second, not at every address. The
+    // clock is read at every address, so it is the coarse one: a few milliseconds off is nothing.
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    const qint64 agoraMs = qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+    if (m_proximaVersaoMs == 0 || agoraMs >= m_proximaVersaoMs) {
+        m_proximaVersaoMs = agoraMs + 250;
         Comando v = comando(QStringLiteral("PRAGMA data_version"));
         const qint64 versao = v.passo() ? v.inteiro(0) : -1;
         if (versao != m_versaoDados) {
@@ -677,6 +701,8 @@ int TdtmPrincipal::temEmailInvalido(const QString &email)
             m_filtroEmails.reset();
         }
     }
+    if (m_filtroEmails && m_compartilha && !m_filtroEmails->comTodos)
+        m_filtroEmails.reset();
     if (!m_filtroEmails)
         carregarFiltroEmails();
     // Without the shared records only the user's own rows can answer.
@@ -1019,9 +1045,10 @@ QString TdtmPrincipal::sqlEmailsInvalidosProprios(const QList<int> &tipos)
             numeros << QString::number(t);
     }
     if (numeros.isEmpty())
-        return QStringLiteral("SELECT * FROM tbemailsinvalidos where seu = 1 order by data_cadastro");
-    return QStringLiteral("SELECT * FROM tbemailsinvalidos where (seu = 1) and (tipo_erro in (")
-           + numeros.join(u',') + QStringLiteral(")) order by data_cadastro");
+        return QStringLiteral(
+            "SELECT * FROM tbemailsinvalidos where seu = 1 order by data_cadastro");
+    return QStringLiteral("SELECT * FROM tbemailsinvalidos where (seu = 1) and (tipo_erro in (") +
+           numeros.join(u',') + QStringLiteral(")) order by data_cadastro");
 }
 
 TdtmPrincipal::ResultadoConsulta

@@ -4,7 +4,6 @@
 #include "shell/ArquivoTexto.h"
 #include "validation/FilterChain.h"
 
-#include <QElapsedTimer>
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -168,21 +167,27 @@ private:
     // that is there is never stale; a filter that is absent or unreadable is built again from
     // the table.
     void carregarFiltroEmails();
+    // False, loading nothing, when without `comTodos` so many rows came after the kept filter
+    // that it should be kept again.
+    bool carregarFiltroEmails(bool comTodos);
     // Two sets of hashes: of every address, and of the user's own (seu = 1), which alone
     // answer when the shared records are not used: a shared address then costs no look-up.
+    // Without `comTodos` the first set was not loaded and stays empty.
     struct FiltroEmails {
         ConjuntoPlano<quint64> todos;
         ConjuntoPlano<quint64> proprios;
+        bool comTodos = true;
         void anotar(QStringView email, bool seu);
     };
     // The kept filter and its `ate`; nullopt when there is none (or it is not one of ours).
-    std::optional<FiltroEmails> lerFiltroGuardado(qint64 &ate);
+    // Without `comTodos` only the user's own part of it is read.
+    std::optional<FiltroEmails> lerFiltroGuardado(qint64 &ate, bool comTodos);
     // False when it could not be kept (the caller rolls back).
     bool guardarFiltro(const FiltroEmails &filtro, qint64 ate);
     void anotarNoFiltro(const QString &email, bool seu);
     std::optional<FiltroEmails> m_filtroEmails;
     qint64 m_versaoDados = -1;
-    QElapsedTimer m_relogioVersao;
+    qint64 m_proximaVersaoMs = 0; // 0: look at the next look-up
     Codificacao m_codConfig = Codificacao::Ansi;
     Codificacao m_codSubject = Codificacao::Ansi;
     Codificacao m_codBody = Codificacao::Ansi;

@@ -222,6 +222,59 @@ private slots:
         QCOMPARE(guardado(), kept);
     }
 
+    // Without the shared records a connection answers from the user's own part of the kept
+    // filter; when many rows came after it, the filter is kept again, whole, for the next runs.
+    void filtroGuardadoSemColaboracao()
+    {
+        QStringList base;
+        for (int i = 0; i < 12000; ++i)
+            base << QStringLiteral("b%1@base.com").arg(i, 5, 10, QLatin1Char('0'));
+        const auto ate = [] {
+            return lerCru(QStringLiteral("SELECT valor FROM tbconfig WHERE categoria = "
+                                         "'filtro_base_negativa' AND nome = 'ate'"));
+        };
+        const auto ultima = [] {
+            return lerCru(QStringLiteral("SELECT max(rowid) FROM tbemailsinvalidos"));
+        };
+        {
+            auto dtm = abrir();
+            dtm->inserirEmailInvalidoMass(base);
+            dtm->inserirEmailInvalido(QStringLiteral("p1@x.com"), QString(), true, 0, 2,
+                                      QDate(2024, 1, 2), QString());
+            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("p1@x.com")), 2);
+        }
+        QCOMPARE(ate(), ultima());
+        {
+            OutraConexao outra;
+            QVERIFY(outra.executar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                   "FROM n WHERE i < 10500) INSERT INTO tbemailsinvalidos "
+                                   "(email, seu, tipo_erro) SELECT 'n' || i || '@novo.com', 1, 3 "
+                                   "FROM n"));
+        }
+        QVERIFY(ate() != ultima());
+        {
+            auto dtm = abrir();
+            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("n10400@novo.com")), 3);
+            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("p1@x.com")), 2);
+            QCOMPARE(dtm->temEmailInvalido(QStringLiteral("b00001@base.com")), 0);
+        }
+        QCOMPARE(ate(), ultima());
+        {
+            OutraConexao outra;
+            QVERIFY(outra.executar("INSERT INTO tbemailsinvalidos (email, seu, tipo_erro) VALUES "
+                                   "('r@x.com', 0, 1), ('s@x.com', 1, 2)"));
+        }
+        auto dtm = abrir();
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("s@x.com")), 2);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("r@x.com")), 0);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("n1@novo.com")), 3);
+        // Sharing switched on, every address answers: the rest of the filter is read then.
+        dtm->setCompartilha(true);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("r@x.com")), 1);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("b11999@base.com")), 1);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("ninguem@x.com")), 0);
+    }
+
     void regraSeu_data()
     {
         QTest::addColumn<bool>("seu");

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QStringEncoder>
 #include <QTest>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -63,6 +64,47 @@ private:
     bool m_leu = false;
 };
 
+// Endless short lines, counting the bytes it gave (read from any thread).
+class DispositivoSemFim final : public QIODevice {
+public:
+    DispositivoSemFim() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    std::atomic<qint64> lidos{0};
+
+protected:
+    qint64 readData(char *dados, qint64 maximo) override
+    {
+        for (qint64 i = 0; i < maximo; ++i)
+            dados[i] = i % 10 == 9 ? '\n' : 'a';
+        lidos += maximo;
+        return maximo;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+// What a reading on its own thread hands out, written as "kind:text" per item; every line is
+// marked by the preparation with its length.
+QStringList itensParalelos(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LeituraParalela leitura(std::make_unique<LeitorLinhas>(buffer, QStringLiteral("o teste")),
+                            [](LeituraParalela::Item &item) {
+                                item.marca = quint8(item.texto.size() % 256);
+                                item.texto = item.texto.toUpper();
+                            });
+    QStringList itens;
+    LeituraParalela::Item item;
+    while (leitura.proximo(item)) {
+        QString texto = item.texto;
+        if (texto.size() > 20)
+            texto = texto.left(10) + QStringLiteral("…(%1)").arg(texto.size());
+        itens << QStringLiteral("%1/%2:%3").arg(int(item.tipo)).arg(item.marca).arg(texto);
+    }
+    return itens;
+}
+
 } // namespace
 
 class TstLeitorLinhas : public QObject {
@@ -74,6 +116,10 @@ private slots:
     void linhaLongaAparada_data();
     void linhaLongaAparada();
     void erroDeLeitura();
+    void leituraParalela_data();
+    void leituraParalela();
+    void leituraParalelaComErro();
+    void leituraParalelaInterrompida();
 };
 
 void TstLeitorLinhas::linhas_data()
@@ -176,6 +222,86 @@ void TstLeitorLinhas::erroDeLeitura()
     } catch (const ErroTarvimel &e) {
         QCOMPARE(e.mensagem(), QStringLiteral("Erro ao ler a entrada padrão: Input/output error"));
     }
+}
+
+void TstLeitorLinhas::leituraParalela_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("esperado");
+    constexpr qsizetype kMax = LeitorLinhas::kMaxLinha;
+    QTest::newRow("curtas") << QByteArray("ana@x.com\r\n\nbia;b@y.com\rfim")
+                            << QStringList{QStringLiteral("0/9:ANA@X.COM"), QStringLiteral("0/0:"),
+                                           QStringLiteral("0/11:BIA;B@Y.COM"),
+                                           QStringLiteral("0/3:FIM")};
+    // A long line comes as its pieces (trimmed, never prepared) between its two marks.
+    const QByteArray longa = "  " + QByteArray(kMax + 10, 'x') + " \n";
+    QTest::newRow("longa entre curtas") << "a\n" + longa + "b\n"
+                                        << QStringList{QStringLiteral("0/1:A"),
+                                                       QStringLiteral("1/0:"),
+                                                       QStringLiteral("2/0:xxxxxxxxxx…(1048574)"),
+                                                       QStringLiteral("2/0:xxxxxxxxxxxx"),
+                                                       QStringLiteral("3/0:"),
+                                                       QStringLiteral("0/1:B")};
+    QTest::newRow("longa em branco")
+        << QByteArray(kMax + 1, ' ') + "\nb"
+        << QStringList{QStringLiteral("1/0:"), QStringLiteral("4/0:"), QStringLiteral("0/1:B")};
+    // Many batches, more than are ever held ahead: all in order, none lost.
+    QByteArray muitas;
+    QStringList esperadas;
+    for (int i = 0; i < 30'000; ++i) {
+        const QByteArray l = "p" + QByteArray::number(i) + "@x.com";
+        muitas += l + '\n';
+        esperadas << QStringLiteral("0/%1:%2").arg(l.size()).arg(QString::fromLatin1(l.toUpper()));
+    }
+    QTest::newRow("muitos lotes") << muitas << esperadas;
+}
+
+// Read on a thread of its own, a text gives the lines a plain reading gives, in order.
+void TstLeitorLinhas::leituraParalela()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, esperado);
+    QCOMPARE(itensParalelos(bytes), esperado);
+}
+
+// An error of the reading thread reaches the caller after the lines read before it.
+void TstLeitorLinhas::leituraParalelaComErro()
+{
+    DispositivoQueFalha dispositivo;
+    LeituraParalela leitura(
+        std::make_unique<LeitorLinhas>(dispositivo, QStringLiteral("o arquivo \"x\"")));
+    LeituraParalela::Item item;
+    QVERIFY(leitura.proximo(item));
+    QCOMPARE(item.texto, QStringLiteral("ana@x.com"));
+    try {
+        leitura.proximo(item);
+        QFAIL("a falha de leitura não chegou");
+    } catch (const ErroTarvimel &e) {
+        QCOMPARE(e.mensagem(), QStringLiteral("Erro ao ler o arquivo \"x\": Input/output error"));
+    }
+    QVERIFY(!leitura.proximo(item));
+}
+
+// Given up in the middle (a cancel), the reading stops at once though its thread was waiting
+// for room to read further; nothing of the text is read to its end.
+void TstLeitorLinhas::leituraParalelaInterrompida()
+{
+    DispositivoSemFim dispositivo;
+    {
+        LeituraParalela leitura(
+            std::make_unique<LeitorLinhas>(dispositivo, QStringLiteral("o teste")));
+        LeituraParalela::Item item;
+        QVERIFY(leitura.proximo(item));
+        QCOMPARE(item.texto, QStringLiteral("aaaaaaaaa"));
+        // The thread fills what it may hold ahead, then waits.
+        QTRY_VERIFY(dispositivo.lidos > 20 * 4096);
+        QTest::qWait(100);
+        const qint64 lidos = dispositivo.lidos;
+        QTest::qWait(100);
+        QCOMPARE(dispositivo.lidos, lidos);
+    }
+    // Destroyed, it stopped and joined its thread (else the test would hang here).
+    QVERIFY(dispositivo.lidos < 100 * 1024 * 1024);
 }
 
 QTEST_GUILESS_MAIN(TstLeitorLinhas)
