@@ -83,7 +83,7 @@ void SortStringGrid(ListGrid &grid, int coluna, bool desc)
     // The keys as bytes in one block, read straight from the packed cells; a text the table
     // does not cover sends the whole sort to the collator.
     ChavesOrdenacao chaves;
-    chaves.reservar(n, qsizetype(n) * 32);
+    chaves.reservar(n, qsizetype(n) * 64);
     bool coberta = true;
     for (int r = 1; r <= n; ++r) {
         chaves.novaEntrada();

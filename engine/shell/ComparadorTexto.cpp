@@ -231,24 +231,29 @@ std::string_view ChavesOrdenacao::chave(int i) const
 
 std::vector<int> ChavesOrdenacao::ordem() const
 {
-    // Most comparisons are settled by the first eight bytes, held in the item itself as one
-    // number; only equal beginnings look at the block.
+    // Most comparisons are settled by the first sixteen bytes, held in the item itself as two
+    // numbers (list texts often share their first eight); only equal beginnings look at the
+    // block.
     struct Item {
         quint64 inicio;
+        quint64 seguinte;
         int entrada;
     };
-    constexpr std::size_t kInicio = sizeof(quint64);
+    constexpr std::size_t kParte = sizeof(quint64);
+    constexpr std::size_t kInicio = 2 * kParte;
     std::vector<Item> itens(m_inicios.size());
     for (int i = 0; i < size(); ++i) {
         const std::string_view k = chave(i);
-        quint64 v = 0;
+        quint64 v[2] = {0, 0};
         for (std::size_t b = 0; b < kInicio; ++b)
-            v = (v << 8) | (b < k.size() ? uchar(k[b]) : 0u);
-        itens[std::size_t(i)] = {v, i};
+            v[b / kParte] = (v[b / kParte] << 8) | (b < k.size() ? uchar(k[b]) : 0u);
+        itens[std::size_t(i)] = {v[0], v[1], i};
     }
     const auto antes = [this](const Item &a, const Item &b) {
         if (a.inicio != b.inicio)
             return a.inicio < b.inicio;
+        if (a.seguinte != b.seguinte)
+            return a.seguinte < b.seguinte;
         // Equal beginnings (short keys padded with zeros): a key that ends there comes first.
         const std::string_view ka = chave(a.entrada);
         const std::string_view kb = chave(b.entrada);

@@ -290,7 +290,7 @@ void TstFerramentasLista::ordenarComoOComparador()
     std::vector<std::array<ComparadorTexto::Chave, 3>> chaves;
     for (const QStringList &l : celulas)
         chaves.push_back({comparador.chave(l[0]), comparador.chave(l[1]), comparador.chave(l[2])});
-    for (const auto [col, desc] : {std::pair(1, false), {1, true}, {0, false}, {0, true}}) {
+    for (const auto &[col, desc] : {std::pair(1, false), {1, true}, {0, false}, {0, true}}) {
         if (ordenacoes-- == 0)
             break;
         std::vector<int> ordem(celulas.size());
@@ -550,6 +550,16 @@ void TstFerramentasLista::exclusao_data()
         << "ex.txt"
         << "\nq@x.com\n"
         << Linhas{{" ", "1"}, {"a@x.com", "2"}} << Linhas{{"a@x.com", "2"}};
+    // Folding: accents in Latin-1, a Latin-1 letter that folds outside it (µ to Greek mu),
+    // letters beyond Latin-1, blanks trimmed (a no-break space too).
+    QTest::newRow("caixa fora do ASCII") << "ex.txt"
+                                         << "josé@x.com\nΜ@x.com\nμαρια@x.com\nd@x.com\n"
+                                         << Linhas{{"JOSÉ@X.COM", "1"},
+                                                   {"µ@x.com", "2"},
+                                                   {"ΜΑΡΙΑ@x.com", "3"},
+                                                   {"\u00A0d@x.com ", "4"},
+                                                   {"e@x.com", "5"}}
+                                         << Linhas{{"e@x.com", "5"}};
     QTest::newRow(".TXT é ignorado") << "EX.TXT"
                                      << "a@x.com\n"
                                      << lista << lista;
