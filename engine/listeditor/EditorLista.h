@@ -87,8 +87,7 @@ public:
     // The first column titled `titulo` (ignoring case); when none, one is added at the end,
     // except when column 0 holds no text at all: then the last column takes the title.
     static int criarColunaSeNaoExistir(ListGrid &grid, const QString &titulo, int largura);
-    static void colunaSetValue(ListGrid &grid, int linha, const QString &valor,
-                               const QString &titulo);
+    static void colunaSetValue(ListGrid &grid, int linha, const QString &valor, const QString &titulo);
     // Titles the editor writes: blanks become "-", the text is lowercased.
     static QString formatColumnName(const QString &titulo);
     // "Listar dados": one line per row, cells joined by ";".
