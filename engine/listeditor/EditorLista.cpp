@@ -324,8 +324,8 @@ bool EditorLista::salvarComo(const QString &caminho)
         !formato.titulosDoEditor.isEmpty() && g.row(0) == formato.titulosDoEditor ? 1 : 0;
     Progresso &p = progresso();
     p.setProgress(QStringLiteral("Preparando dados..."), (g.rowCount() - 1) / 100,
-                  QStringLiteral("Total de registros: ") + formatarContagem(g.rowCount() - 1), {},
-                  {});
+                  QStringLiteral("Total de registros: ") + formatarContagem(g.rowCount() - 1),
+                  {}, {});
     // Written as it goes into a temporary file that only replaces the old one at the end: a
     // cancel or a failure leaves the old file whole and the page as it was.
     QSaveFile f(caminho);
