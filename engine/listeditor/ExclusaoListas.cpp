@@ -45,14 +45,6 @@ void acrescentarLinhaComTabs(QString &destino, const ListGrid &grid, int r)
     }
 }
 
-QString linhaComTabs(const ListGrid &grid, int r)
-{
-    QString s;
-    s.reserve(grid.caracteresLinha(r) + grid.colCount());
-    acrescentarLinhaComTabs(s, grid, r);
-    return s;
-}
-
 // How a Latin-1 character folds under QString::toCaseFolded; kDobraLenta where it does not
 // fold to one character.
 constexpr char16_t kDobraLenta = 0xFFFF;
@@ -212,8 +204,11 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
             p.stepProgress({}, QStringLiteral("Processando: ") + formatarContagem(r),
                            QStringLiteral("Identificados: ") + formatarContagem(identificados));
     }
-    const auto linha = [&](int i) { return linhaComTabs(grid, ficam[std::size_t(i)]); };
-    const std::vector<int> ordem = ordemSemDuplicados(int(ficam.size()), linha);
+    const std::vector<int> ordem =
+        ordemSemDuplicados(int(ficam.size()), [&](int i, QString &texto) {
+            texto.clear();
+            acrescentarLinhaComTabs(texto, grid, ficam[std::size_t(i)]);
+        });
     QString resultado;
     resultado.reserve(tamanho);
     // The lines joined by line breaks, as the text parser takes them.

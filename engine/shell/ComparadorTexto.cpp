@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -231,29 +232,29 @@ std::string_view ChavesOrdenacao::chave(int i) const
 
 std::vector<int> ChavesOrdenacao::ordem() const
 {
-    // Most comparisons are settled by the first sixteen bytes, held in the item itself as two
-    // numbers (list texts often share their first eight); only equal beginnings look at the
-    // block.
+    // Most comparisons are settled by the first 24 bytes, held in the item itself as three
+    // numbers (list texts often share their first eight or sixteen: names, then digits); only
+    // equal beginnings look at the block.
+    constexpr std::size_t kPartes = 3;
+    constexpr std::size_t kParte = sizeof(quint64);
+    constexpr std::size_t kInicio = kPartes * kParte;
     struct Item {
-        quint64 inicio;
-        quint64 seguinte;
+        std::array<quint64, kPartes> inicio;
         int entrada;
     };
-    constexpr std::size_t kParte = sizeof(quint64);
-    constexpr std::size_t kInicio = 2 * kParte;
     std::vector<Item> itens(m_inicios.size());
     for (int i = 0; i < size(); ++i) {
         const std::string_view k = chave(i);
-        quint64 v[2] = {0, 0};
+        Item &it = itens[std::size_t(i)];
+        it.inicio.fill(0);
         for (std::size_t b = 0; b < kInicio; ++b)
-            v[b / kParte] = (v[b / kParte] << 8) | (b < k.size() ? uchar(k[b]) : 0u);
-        itens[std::size_t(i)] = {v[0], v[1], i};
+            it.inicio[b / kParte] =
+                (it.inicio[b / kParte] << 8) | (b < k.size() ? uchar(k[b]) : 0u);
+        it.entrada = i;
     }
     const auto antes = [this](const Item &a, const Item &b) {
         if (a.inicio != b.inicio)
             return a.inicio < b.inicio;
-        if (a.seguinte != b.seguinte)
-            return a.seguinte < b.seguinte;
         // Equal beginnings (short keys padded with zeros): a key that ends there comes first.
         const std::string_view ka = chave(a.entrada);
         const std::string_view kb = chave(b.entrada);

@@ -61,7 +61,7 @@ QString apararControles(const QString &texto)
     return inicio == 0 && fim == texto.size() ? texto : texto.mid(inicio, fim - inicio);
 }
 
-std::vector<int> ordemSemDuplicados(int n, const std::function<QString(int)> &linha)
+std::vector<int> ordemSemDuplicados(int n, const std::function<void(int, QString &)> &linha)
 {
     // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
     const ComparadorTexto comparador;
@@ -69,10 +69,12 @@ std::vector<int> ordemSemDuplicados(int n, const std::function<QString(int)> &li
     // block is reserved generously: room never touched costs nothing, growing costs copies.
     ChavesOrdenacao bytes;
     bytes.reservar(n, qsizetype(n) * 128);
+    QString texto;
     bool cobertas = true;
     for (int i = 0; i < n && cobertas; ++i) {
         bytes.novaEntrada();
-        cobertas = comparador.acrescentarChave(bytes.bytes(), linha(i));
+        linha(i, texto);
+        cobertas = comparador.acrescentarChave(bytes.bytes(), texto);
     }
     std::vector<int> ordem;
     std::vector<ComparadorTexto::Chave> chaves;
@@ -83,8 +85,10 @@ std::vector<int> ordemSemDuplicados(int n, const std::function<QString(int)> &li
     } else {
         bytes = ChavesOrdenacao();
         chaves.reserve(std::size_t(n));
-        for (int i = 0; i < n; ++i)
-            chaves.push_back(comparador.chave(linha(i)));
+        for (int i = 0; i < n; ++i) {
+            linha(i, texto);
+            chaves.push_back(comparador.chave(texto));
+        }
         // Positions are sorted, not the keys: moving an int costs less than moving a key.
         ordem.resize(chaves.size());
         for (std::size_t i = 0; i < ordem.size(); ++i)
@@ -114,7 +118,8 @@ std::vector<int> ordemSemDuplicados(int n, const std::function<QString(int)> &li
         }
         if (inicioDeGrupo)
             vistas.clear();
-        const QString chave = linha(ordem[i]).toLower();
+        linha(ordem[i], texto);
+        const QString chave = texto.toLower();
         if (!vistas.contains(chave)) {
             vistas.insert(chave);
             r.push_back(ordem[i]);
@@ -127,7 +132,7 @@ QStringList ordenarSemDuplicados(const QStringList &linhas)
 {
     QStringList r;
     const std::vector<int> ordem =
-        ordemSemDuplicados(int(linhas.size()), [&](int i) { return linhas[i]; });
+        ordemSemDuplicados(int(linhas.size()), [&](int i, QString &t) { t = linhas[i]; });
     r.reserve(qsizetype(ordem.size()));
     for (const int i : ordem)
         r << linhas[i];

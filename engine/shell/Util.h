@@ -24,9 +24,10 @@ QString apararControles(const QString &texto);
 // Sorted in Brazilian alphabetical order ignoring case, duplicates (ignoring case) dropped;
 // the first of a set of duplicates stays.
 QStringList ordenarSemDuplicados(const QStringList &linhas);
-// The same for `n` lines made on demand by `linha` (asked more than once for some): the
-// positions of the lines that stay, in order.
-std::vector<int> ordemSemDuplicados(int n, const std::function<QString(int)> &linha);
+// The same for `n` lines made on demand: `linha(i, texto)` puts line i in `texto` (a buffer
+// used again, so that making a line need not allocate; some lines are asked more than once).
+// The positions of the lines that stay, in order.
+std::vector<int> ordemSemDuplicados(int n, const std::function<void(int, QString &)> &linha);
 
 // A count as the counters show it ("#,##0": thousands grouped in the user's locale).
 QString formatarContador(qint64 valor);
