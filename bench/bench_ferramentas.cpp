@@ -1,7 +1,8 @@
 // Times the list editor's tools on a big list of three columns (address, name, city): sorting
 // by a column, removing repeats, an exclusion run with a one-column file of as many addresses,
 // and identifying names with a 600-name dictionary. Each is compared with `LC_ALL=C sort -u` of
-// the same data, measured in the same run. Writes only to a temporary folder.
+// the same data, measured in the same run, both in wall time and in processor time (all threads,
+// and the child for `sort`). Writes only to a temporary folder.
 
 #include "listeditor/EditorLista.h"
 #include "listeditor/ExclusaoListas.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -65,15 +67,34 @@ QByteArray lista(qint64 linhas, quint32 semente)
     return b;
 }
 
-double segundos(const std::function<void()> &f)
+struct Tempo {
+    double parede = 0;
+    double cpu = 0;
+};
+
+// User and system time of this process and of its children already waited for.
+double cpu()
 {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e9;
+    double total = 0;
+    for (const int quem : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        getrusage(quem, &u);
+        total += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                 double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
 }
 
-double sortU(const QString &caminho)
+Tempo segundos(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    const double antes = cpu();
+    t.start();
+    f();
+    return {double(t.nsecsElapsed()) / 1e9, cpu() - antes};
+}
+
+Tempo sortU(const QString &caminho)
 {
     return segundos([&] {
         QProcess p;
@@ -86,9 +107,10 @@ double sortU(const QString &caminho)
     });
 }
 
-void linha(const char *nome, double seg, double base)
+void linha(const char *nome, Tempo t, Tempo base)
 {
-    std::printf("%-34s %10.3f %9.1fx\n", nome, seg, seg / base);
+    std::printf("%-34s %10.3f %9.2fx %10.3f %9.2fx\n", nome, t.parede, t.parede / base.parede,
+                t.cpu, t.cpu / base.cpu);
 }
 
 } // namespace
@@ -139,8 +161,8 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    const double base = sortU(arqLista);
-    const double baseNomes = sortU(arqNomes);
+    const Tempo base = sortU(arqLista);
+    const Tempo baseNomes = sortU(arqNomes);
 
     const QString so = parser.value(opSo);
     const auto roda = [&](const char *ferramenta) {
@@ -151,7 +173,7 @@ int main(int argc, char *argv[])
             std::exit(1);
     };
     std::printf("%-34s %10lld rows, 3 columns\n", "list", static_cast<long long>(n));
-    std::printf("%-34s %10s %10s\n", "", "seconds", "ratio");
+    std::printf("%-34s %10s %10s %10s %10s\n", "", "wall s", "ratio", "cpu s", "ratio");
     linha("LC_ALL=C sort -u", base, base);
     if (roda("ordenar")) {
         EditorLista e;

@@ -257,8 +257,9 @@ void EditorLista::colarCheck(const QString &texto)
     {
         ListGrid::BatchUpdate lote(g);
         if (!emBranco(texto)) {
-            const QStringList linhas = separarLinhas(texto);
-            const QString &primeira = linhas.first();
+            // Lines and fields are views into the text: a field is copied once, as it is kept.
+            const QList<QStringView> linhas = separarLinhasVista(texto);
+            const QStringView primeira = linhas.first();
             QChar delimitador;
             if (primeira.contains(u';'))
                 delimitador = u';';
@@ -267,19 +268,29 @@ void EditorLista::colarCheck(const QString &texto)
             else if (primeira.contains(u','))
                 delimitador = u',';
             p.setProgress(QStringLiteral("Carregando dados..."), linhas.size() / 10,
-                          QStringLiteral("Total de registros: ") +
-                              formatarContagem(linhas.size()),
+                          QStringLiteral("Total de registros: ") + formatarContagem(linhas.size()),
                           {}, {});
             bool cancelado = false;
+            QStringList campos;
+            const auto acrescentar = [&campos](QStringView campo) {
+                if (campo.contains(u'"'))
+                    campos << campo.toString().remove(u'"').trimmed();
+                else
+                    campos << campo.trimmed().toString();
+            };
             for (qsizetype i = 0; i < linhas.size(); ++i) {
-                QStringList campos =
-                    delimitador.isNull() ? QStringList{linhas[i]} : linhas[i].split(delimitador);
-                for (QString &c : campos)
-                    c = c.remove(u'"').trimmed();
+                campos.clear();
+                if (delimitador.isNull()) {
+                    acrescentar(linhas[i]);
+                } else {
+                    for (const QStringView campo : linhas[i].split(delimitador))
+                        acrescentar(campo);
+                }
                 if (campos.size() > g.colCount())
                     g.setColCount(int(campos.size()));
                 g.appendRow(campos);
-                setEditou(pagina, true);
+                if (i == 0)
+                    setEditou(pagina, true);
                 if (i % 10 == 0)
                     p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
                 if (p.gCancelou) {

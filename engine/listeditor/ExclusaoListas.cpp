@@ -9,10 +9,12 @@
 #include "shell/Mensagens.h"
 #include "shell/Progresso.h"
 #include "shell/Util.h"
+#include "validation/ConjuntoPlano.h"
+#include "validation/FilterChain.h"
 
 #include <QFileInfo>
-#include <QSet>
-#include <set>
+#include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,19 +31,105 @@ bool arquivoDeExclusao(const QString &caminho)
     return caminho.contains(QLatin1String(".txt")) || caminho.contains(QLatin1String(".csv"));
 }
 
-QString linhaComTabs(const ListGrid &grid, int r)
+// Appends a row's cells joined by tabs, read from the packed cells.
+void acrescentarLinhaComTabs(QString &destino, const ListGrid &grid, int r)
 {
-    qsizetype tamanho = grid.colCount();
-    for (int c = 0; c < grid.colCount(); ++c)
-        tamanho += grid.cell(r, c).size();
-    QString s;
-    s.reserve(tamanho);
     for (int c = 0; c < grid.colCount(); ++c) {
         if (c > 0)
-            s += u'\t';
-        s += grid.cell(r, c);
+            destino += u'\t';
+        const ListGrid::CelulaPacotada celula = grid.celulaPacotada(r, c);
+        if (celula.utf16)
+            destino += celula.texto();
+        else
+            destino += QLatin1StringView(celula.dados, celula.tamanho);
     }
-    return s;
+}
+
+// How a Latin-1 character folds under QString::toCaseFolded; kDobraLenta where it does not
+// fold to one character.
+constexpr char16_t kDobraLenta = 0xFFFF;
+const std::array<char16_t, 256> &dobraLatina()
+{
+    static const std::array<char16_t, 256> tabela = [] {
+        std::array<char16_t, 256> t{};
+        for (char16_t c = 0; c < 256; ++c) {
+            const QString d = QString(QChar(c)).toCaseFolded();
+            t[c] = d.size() == 1 ? d[0].unicode() : kDobraLenta;
+        }
+        return t;
+    }();
+    return tabela;
+}
+
+char16_t unidade(QChar c)
+{
+    return c.unicode();
+}
+
+// The print of a text looked up ignoring case: the text trimmed (when asked), wrapped in double
+// quotes (when asked) and folded to one case exactly as QString's trimmed() and toCaseFolded()
+// do, without a QString for the common Latin-1 text.
+template <typename Texto>
+MemoriaDuplicados::Impressao impressaoBusca(Texto texto, bool aparar, bool aspas)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    if (aparar) {
+        while (inicio < fim && QChar::isSpace(unidade(texto[inicio])))
+            ++inicio;
+        while (fim > inicio && QChar::isSpace(unidade(texto[fim - 1])))
+            --fim;
+    }
+    thread_local std::u16string dobrado;
+    dobrado.clear();
+    if (aspas)
+        dobrado += u'"';
+    const std::array<char16_t, 256> &dobra = dobraLatina();
+    for (qsizetype i = inicio; i < fim; ++i) {
+        const char16_t c = unidade(texto[i]);
+        if (c > 0xFF || dobra[c] == kDobraLenta) {
+            QString t = texto.sliced(inicio, fim - inicio).toString();
+            if (aspas)
+                t = u'"' + t + u'"';
+            return MemoriaDuplicados::impressao(t.toCaseFolded());
+        }
+        dobrado += dobra[c];
+    }
+    if (aspas)
+        dobrado += u'"';
+    return MemoriaDuplicados::impressao(QStringView(dobrado));
+}
+
+MemoriaDuplicados::Impressao impressaoCelula(const ListGrid::CelulaPacotada &celula, bool aspas)
+{
+    if (celula.utf16)
+        return impressaoBusca(QStringView(celula.texto()), true, aspas);
+    return impressaoBusca(QLatin1StringView(celula.dados, celula.tamanho), true, aspas);
+}
+
+// The set's first entry in order: the smallest line, the first of equal ones.
+QStringView primeiraEmOrdem(const QList<QStringView> &linhas)
+{
+    if (linhas.isEmpty())
+        return {};
+    const ComparadorTexto comparador;
+    qsizetype menor = 0;
+    std::string chaveMenor;
+    bool cobertaMenor = comparador.acrescentarChave(chaveMenor, linhas[0]);
+    std::string chave;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        chave.clear();
+        const bool coberta = comparador.acrescentarChave(chave, linhas[i]);
+        const int d = coberta && cobertaMenor
+                          ? chave.compare(chaveMenor)
+                          : comparador.compare(linhas[i].toString(), linhas[menor].toString());
+        if (d < 0) {
+            menor = i;
+            chaveMenor.swap(chave);
+            cobertaMenor = coberta;
+        }
+    }
+    return linhas[menor];
 }
 
 // Applies one file to the grid; false when the file cannot be read (reported).
@@ -53,38 +141,37 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
     p.setProgress(QStringLiteral("Preparando o arquivo ") + nome, 1,
                   QStringLiteral("Essa operação pode demorar um pouco. Aguarde..."), {}, {});
     p.stepProgress({}, {}, {});
-    QStringList conjunto;
+    // The file's text stays whole and its lines are views into it.
+    QString texto;
     try {
-        conjunto = lerArquivoTexto(caminho).linhas;
+        texto = lerTexto(caminho);
     } catch (const ErroTarvimel &e) {
         p.fechar();
         exibirErro(e.mensagem());
         return false;
     }
-    // The format is told by the set's first entry in order: the smallest line, the first of
-    // equal ones.
-    const ComparadorTexto comparador;
-    ComparadorTexto::Chave menor = comparador.chave(conjunto.value(0));
-    for (qsizetype i = 1; i < conjunto.size(); ++i) {
-        if (comparador.compare(menor, conjunto[i]) > 0)
-            menor = comparador.chave(conjunto[i]);
-    }
-    const QString primeira = menor.texto;
+    // The format is told by the set's first entry in order.
+    QList<QStringView> conjunto = separarLinhasVista(texto);
+    const QStringView primeira = primeiraEmOrdem(conjunto);
     const bool entreAspas = primeira.contains(u'"');
     const bool variasColunas =
         primeira.contains(u'\t') || primeira.contains(u';') || primeira.contains(u',');
     QString textoArquivo;
-    QSet<QString> chaves;
+    ConjuntoPlano<MemoriaDuplicados::Impressao> chaves;
     if (variasColunas) {
         exibirAviso(QStringLiteral("O arquivo de exclusão ") + nome + kMaisDeUmaColuna);
-        textoArquivo = ordenarSemDuplicados(conjunto).join(u'\n');
+        QStringList linhasArquivo;
+        for (const QStringView l : std::as_const(conjunto))
+            linhasArquivo << l.toString();
+        textoArquivo = ordenarSemDuplicados(linhasArquivo).join(u'\n');
     } else {
-        // Looked up ignoring case: the set needs no order.
-        chaves.reserve(conjunto.size());
-        for (const QString &l : std::as_const(conjunto))
-            chaves.insert(l.toCaseFolded());
+        // Looked up ignoring case: the set needs no order, only the prints of the folded lines.
+        chaves.reservar(conjunto.size());
+        for (const QStringView l : std::as_const(conjunto))
+            chaves.inserir(impressaoBusca(l, false, false));
     }
-    conjunto = QStringList();
+    conjunto = QList<QStringView>();
+    texto = QString();
 
     const int linhas = grid.rowCount();
     p.setProgress(QStringLiteral("Exclusão avançada via arquivo"), linhas / 10,
@@ -92,25 +179,46 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
                       QStringLiteral(" / ") + QString::number(total) + QStringLiteral(" -> ") +
                       nome,
                   QStringLiteral("Processando: 0"), QStringLiteral("Identificados: 0"));
-    QStringList ficam;
-    ficam.reserve(linhas);
+    // The surviving rows; their texts are made from the grid when needed, not kept.
+    std::vector<int> ficam;
+    ficam.reserve(std::size_t(linhas));
+    qsizetype tamanho = 0;
     int identificados = 0;
     for (int r = 1; r < linhas; ++r) {
-        QString valor = grid.cell(r, coluna).trimmed();
-        if (entreAspas)
-            valor = u'"' + valor + u'"';
-        const bool sai = variasColunas ? !valor.isEmpty() && textoArquivo.contains(valor)
-                                       : chaves.contains(valor.toCaseFolded());
-        if (sai)
+        bool sai;
+        if (variasColunas) {
+            QString valor = grid.cell(r, coluna).trimmed();
+            if (entreAspas)
+                valor = u'"' + valor + u'"';
+            sai = !valor.isEmpty() && textoArquivo.contains(valor);
+        } else {
+            sai = chaves.contem(impressaoCelula(grid.celulaPacotada(r, coluna), entreAspas));
+        }
+        if (sai) {
             ++identificados;
-        else
-            ficam << linhaComTabs(grid, r);
+        } else {
+            ficam.push_back(r);
+            tamanho += grid.caracteresLinha(r) + grid.colCount();
+        }
         if (r % 10 == 0)
             p.stepProgress({}, QStringLiteral("Processando: ") + formatarContagem(r),
                            QStringLiteral("Identificados: ") + formatarContagem(identificados));
     }
+    const std::vector<int> ordem =
+        ordemSemDuplicados(int(ficam.size()), [&](int i, QString &texto) {
+            texto.clear();
+            acrescentarLinhaComTabs(texto, grid, ficam[std::size_t(i)]);
+        });
+    QString resultado;
+    resultado.reserve(tamanho);
+    // The lines joined by line breaks, as the text parser takes them.
+    for (std::size_t k = 0; k < ordem.size(); ++k) {
+        if (k > 0)
+            resultado += u'\n';
+        acrescentarLinhaComTabs(resultado, grid, ficam[std::size_t(ordem[k])]);
+    }
     editor.novaLista(grid, false);
-    editor.colarCheck(ordenarSemDuplicados(ficam).join(u'\n'));
+    editor.colarCheck(resultado);
     return true;
 }
 

@@ -9,18 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-qsizetype caracteres(const ListGrid &grid, int linha)
-{
-    qsizetype n = 0;
-    for (int c = 0; c < grid.colCount(); ++c)
-        n += grid.cell(linha, c).size();
-    return n;
-}
-
-} // namespace
-
 bool excluirRepetidos(ListGrid &grid, int coluna, int *removidasFora)
 {
     Progresso &p = progresso();
@@ -37,7 +25,9 @@ bool excluirRepetidos(ListGrid &grid, int coluna, int *removidasFora)
     std::vector<int> ficam;
     ficam.reserve(std::size_t(linhas));
     ficam.push_back(1);
-    qsizetype tamanhoFica = caracteres(grid, 1);
+    // Cells are compared and counted as they are packed, without unpacking them.
+    qsizetype tamanhoFica = grid.caracteresLinha(1);
+    ListGrid::CelulaPacotada valorFica = grid.celulaPacotada(1, coluna);
     int removidas = 0;
     bool cancelado = false;
     int r = 2;
@@ -48,17 +38,20 @@ bool excluirRepetidos(ListGrid &grid, int coluna, int *removidasFora)
             cancelado = true;
             break;
         }
-        if (grid.cell(r, coluna) == grid.cell(ficam.back(), coluna)) {
-            const qsizetype tamanho = caracteres(grid, r);
+        const ListGrid::CelulaPacotada valor = grid.celulaPacotada(r, coluna);
+        if (valor == valorFica) {
+            const qsizetype tamanho = grid.caracteresLinha(r);
             if (tamanho >= tamanhoFica) {
                 ficam.back() = r;
                 tamanhoFica = tamanho;
+                valorFica = valor;
             }
             ++removidas;
             p.setLegenda(3, QStringLiteral("Repetidos: ") + formatarContagem(removidas));
         } else {
             ficam.push_back(r);
-            tamanhoFica = caracteres(grid, r);
+            tamanhoFica = grid.caracteresLinha(r);
+            valorFica = valor;
         }
         if (r % 10 == 0)
             p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(r), {}, {});

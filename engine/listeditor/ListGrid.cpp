@@ -51,25 +51,18 @@ void empacotar(std::string &b, QStringView s)
         *d++ = char(c.unicode());
 }
 
-QString desempacotar(const char *&p)
+// Reads a packed cell's header and leaves `p` after its characters.
+ListGrid::CelulaPacotada lerCelula(const char *&p)
 {
     const quint64 cabecalho = lerNumero(p);
-    const qsizetype n = qsizetype(cabecalho >> 1);
-    if (!(cabecalho & 1)) {
-        const char *texto = p;
-        p += n;
-        return QString::fromLatin1(texto, n);
-    }
-    QString s(n, Qt::Uninitialized);
-    std::memcpy(s.data(), p, std::size_t(n) * 2);
-    p += n * 2;
-    return s;
+    const ListGrid::CelulaPacotada c{p, qsizetype(cabecalho >> 1), bool(cabecalho & 1)};
+    p += c.tamanho * (c.utf16 ? 2 : 1);
+    return c;
 }
 
 void pularCelula(const char *&p)
 {
-    const quint64 cabecalho = lerNumero(p);
-    p += qsizetype(cabecalho >> 1) * ((cabecalho & 1) ? 2 : 1);
+    lerCelula(p);
 }
 
 // The bytes a packed row takes: its number of cells and the cells.
@@ -154,17 +147,7 @@ void ListGrid::talvezCompactar()
 
 QString ListGrid::cell(int row, int col) const
 {
-    if (row < 0 || row >= rowCount() || col < 0)
-        return {};
-    const Lugar l = m_rows[std::size_t(row)];
-    if (l.bloco == kSemCelulas)
-        return {};
-    const char *p = inicio(l);
-    if (quint64(col) >= lerNumero(p))
-        return {};
-    for (int c = 0; c < col; ++c)
-        pularCelula(p);
-    return desempacotar(p);
+    return celulaPacotada(row, col).texto();
 }
 
 QStringList ListGrid::row(int r) const
@@ -176,8 +159,53 @@ QStringList ListGrid::row(int r) const
     const quint64 n = lerNumero(p);
     celulas.reserve(qsizetype(n));
     for (quint64 c = 0; c < n; ++c)
-        celulas << desempacotar(p);
+        celulas << lerCelula(p).texto();
     return celulas;
+}
+
+ListGrid::CelulaPacotada ListGrid::celulaPacotada(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0)
+        return {};
+    const Lugar l = m_rows[std::size_t(row)];
+    if (l.bloco == kSemCelulas)
+        return {};
+    const char *p = inicio(l);
+    if (quint64(col) >= lerNumero(p))
+        return {};
+    for (int c = 0; c < col; ++c)
+        pularCelula(p);
+    return lerCelula(p);
+}
+
+qsizetype ListGrid::caracteresLinha(int r) const
+{
+    if (r < 0 || r >= rowCount() || m_rows[std::size_t(r)].bloco == kSemCelulas)
+        return 0;
+    const char *p = inicio(m_rows[std::size_t(r)]);
+    qsizetype total = 0;
+    for (quint64 n = lerNumero(p); n > 0; --n)
+        total += lerCelula(p).tamanho;
+    return total;
+}
+
+QString ListGrid::CelulaPacotada::texto() const
+{
+    if (!dados)
+        return {};
+    if (!utf16)
+        return QString::fromLatin1(dados, tamanho);
+    QString s(tamanho, Qt::Uninitialized);
+    std::memcpy(s.data(), dados, std::size_t(tamanho) * 2);
+    return s;
+}
+
+bool operator==(const ListGrid::CelulaPacotada &a, const ListGrid::CelulaPacotada &b)
+{
+    // A text is packed as UTF-16 only when Latin-1 cannot hold it, so one text has one form.
+    return a.tamanho == b.tamanho && a.utf16 == b.utf16 &&
+           (a.tamanho == 0 ||
+            std::memcmp(a.dados, b.dados, std::size_t(a.tamanho) * (a.utf16 ? 2 : 1)) == 0);
 }
 
 void ListGrid::setCell(int row, int col, const QString &value)

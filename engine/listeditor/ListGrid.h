@@ -81,6 +81,21 @@ public:
     bool rowIsBlank(int row) const;
     bool columnIsBlank(int col) const;
 
+    // A cell as it is packed, read without copying: `tamanho` characters, one byte each
+    // (Latin-1) or two (UTF-16, not necessarily aligned). Valid until the grid is next written.
+    // Two cells hold the same text exactly when their packed forms are equal.
+    struct CelulaPacotada {
+        const char *dados = nullptr;
+        qsizetype tamanho = 0;
+        bool utf16 = false;
+        QString texto() const;
+        friend bool operator==(const CelulaPacotada &a, const CelulaPacotada &b);
+    };
+    // Cells outside the grid read as empty.
+    CelulaPacotada celulaPacotada(int row, int col) const;
+    // The characters of all the cells row `r` holds, counted without unpacking them.
+    qsizetype caracteresLinha(int r) const;
+
     void addObserver(Observer *o);
     void removeObserver(Observer *o);
 

@@ -16,6 +16,48 @@ bool emBranco(const QString &s)
     return s.trimmed().isEmpty();
 }
 
+bool acrescentarCelula(const ComparadorTexto &comparador, std::string &destino,
+                       const ListGrid::CelulaPacotada &celula)
+{
+    if (!celula.utf16)
+        return comparador.acrescentarChave(destino,
+                                           QLatin1StringView(celula.dados, celula.tamanho));
+    return comparador.acrescentarChave(destino, celula.texto());
+}
+
+// Whether row `a` comes before row `b` by their cells in column order.
+bool linhaAntes(const ListGrid &grid, const ComparadorTexto &comparador, int a, int b)
+{
+    for (int c = 0; c < grid.colCount(); ++c) {
+        const int d = comparador.compare(grid.cell(a, c), grid.cell(b, c));
+        if (d != 0)
+            return d < 0;
+    }
+    return false;
+}
+
+// Orders rows of equal sort keys (listed in ascending row order) by their whole rows, the
+// first in the grid first among equal ones.
+void ordenarEmpates(const ListGrid &grid, const ComparadorTexto &comparador,
+                    std::vector<int>::iterator inicio, std::vector<int>::iterator fim)
+{
+    ChavesOrdenacao chaves;
+    bool coberta = true;
+    for (auto it = inicio; it != fim && coberta; ++it) {
+        chaves.novaEntrada();
+        for (int c = 0; c < grid.colCount() && coberta; ++c)
+            coberta = acrescentarCelula(comparador, chaves.bytes(), grid.celulaPacotada(*it, c));
+    }
+    if (!coberta) {
+        std::stable_sort(inicio, fim,
+                         [&](int a, int b) { return linhaAntes(grid, comparador, a, b); });
+        return;
+    }
+    const std::vector<int> linhas(inicio, fim);
+    for (const int i : chaves.ordem())
+        *inicio++ = linhas[std::size_t(i)];
+}
+
 } // namespace
 
 void aplicarOrdemLinhas(ListGrid &grid, const std::vector<int> &ordem)
@@ -38,27 +80,46 @@ void SortStringGrid(ListGrid &grid, int coluna, bool desc)
                   QStringLiteral("Aguarde..."), {}, {});
     const ComparadorTexto comparador;
     const bool existe = coluna >= 0 && coluna < grid.colCount();
-    std::vector<ComparadorTexto::Chave> chaves(std::size_t(n + 1));
-    std::vector<int> ordem(static_cast<std::size_t>(n));
+    // The keys as bytes in one block, read straight from the packed cells; a text the table
+    // does not cover sends the whole sort to the collator.
+    ChavesOrdenacao chaves;
+    chaves.reservar(n, qsizetype(n) * 64);
+    bool coberta = true;
     for (int r = 1; r <= n; ++r) {
-        chaves[std::size_t(r)] = comparador.chave(existe ? grid.cell(r, coluna) : QString());
-        ordem[std::size_t(r - 1)] = r;
+        chaves.novaEntrada();
+        if (coberta && existe)
+            coberta = acrescentarCelula(comparador, chaves.bytes(), grid.celulaPacotada(r, coluna));
         if (r % 10 == 0)
             p.stepProgress(QStringLiteral("Etapa 1/3"), {}, {});
     }
-    const int colunas = grid.colCount();
-    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        const int k = comparador.compare(chaves[std::size_t(a)], chaves[std::size_t(b)]);
-        if (k != 0)
-            return k < 0;
-        // Equal keys: the whole rows decide, cell by cell.
-        for (int c = 0; c < colunas; ++c) {
-            const int d = comparador.compare(grid.cell(a, c), grid.cell(b, c));
-            if (d != 0)
-                return d < 0;
+    std::vector<int> ordem;
+    if (coberta) {
+        ordem = chaves.ordem();
+        for (int &r : ordem)
+            ++r;
+        // Runs of equal keys are put in the order of their whole rows.
+        for (std::size_t i = 0; i < ordem.size();) {
+            std::size_t j = i + 1;
+            while (j < ordem.size() && chaves.iguais(ordem[i] - 1, ordem[j] - 1))
+                ++j;
+            if (j - i > 1)
+                ordenarEmpates(grid, comparador, ordem.begin() + std::ptrdiff_t(i),
+                               ordem.begin() + std::ptrdiff_t(j));
+            i = j;
         }
-        return false;
-    });
+    } else {
+        chaves = ChavesOrdenacao();
+        std::vector<ComparadorTexto::Chave> textos(std::size_t(n + 1));
+        for (int r = 1; r <= n; ++r)
+            textos[std::size_t(r)] = comparador.chave(grid.cell(r, coluna));
+        ordem.resize(std::size_t(n));
+        for (int r = 1; r <= n; ++r)
+            ordem[std::size_t(r - 1)] = r;
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+            const int k = comparador.compare(textos[std::size_t(a)], textos[std::size_t(b)]);
+            return k != 0 ? k < 0 : linhaAntes(grid, comparador, a, b);
+        });
+    }
     for (int r = 10; r <= n; r += 10)
         p.stepProgress(QStringLiteral("Etapa 2/3"), {}, {});
     if (desc)

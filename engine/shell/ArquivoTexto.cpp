@@ -8,22 +8,32 @@
 #include <QStringEncoder>
 #include <algorithm>
 
-QStringList separarLinhas(const QString &texto)
+QList<QStringView> separarLinhasVista(QStringView texto)
 {
-    QStringList linhas;
+    QList<QStringView> linhas;
     qsizetype inicio = 0;
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = texto.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        linhas << texto.mid(inicio, i - inicio);
+        linhas << texto.sliced(inicio, i - inicio);
         if (c == u'\r' && i + 1 < n && texto.at(i + 1) == u'\n')
             ++i;
         inicio = i + 1;
     }
     if (inicio < n)
-        linhas << texto.mid(inicio);
+        linhas << texto.sliced(inicio);
+    return linhas;
+}
+
+QStringList separarLinhas(const QString &texto)
+{
+    QStringList linhas;
+    const QList<QStringView> vistas = separarLinhasVista(texto);
+    linhas.reserve(vistas.size());
+    for (const QStringView l : vistas)
+        linhas << l.toString();
     return linhas;
 }
 

@@ -62,6 +62,8 @@ private:
 };
 // Splits a text at CR LF, LF or CR; a final line break makes no empty last line.
 QStringList separarLinhas(const QString &texto);
+// The same lines as views into the text, for big texts read once.
+QList<QStringView> separarLinhasVista(QStringView texto);
 
 // The byte-order mark a file in that encoding begins with (none for Ansi and Utf8SemMarca).
 QByteArray marcaDe(Codificacao codificacao);

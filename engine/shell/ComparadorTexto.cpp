@@ -2,7 +2,26 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+namespace {
+
+// A character of a UTF-16 or a Latin-1 text.
+char16_t unidade(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t unidade(char c)
+{
+    return uchar(c);
+}
+
+} // namespace
 
 ComparadorTexto::ComparadorTexto() : m_collator(QLocale(QLocale::Portuguese, QLocale::Brazil))
 {
@@ -56,11 +75,11 @@ ComparadorTexto::ComparadorTexto() : m_collator(QLocale(QLocale::Portuguese, QLo
     }
 }
 
-bool ComparadorTexto::pesar(const QString &texto, std::string &pesos) const
+template <typename Texto> bool ComparadorTexto::pesar(Texto texto, std::string &pesos) const
 {
     pesos.clear();
-    for (const QChar ch : texto) {
-        const char16_t c = ch.unicode();
+    for (const auto ch : texto) {
+        const char16_t c = unidade(ch);
         if (c >= 128 || c == 0)
             return c != 0 && pesarAcentos(texto, pesos);
         if (m_peso[c] != 0)
@@ -71,7 +90,7 @@ bool ComparadorTexto::pesar(const QString &texto, std::string &pesos) const
     return true;
 }
 
-bool ComparadorTexto::pesarAcentos(const QString &texto, std::string &pesos) const
+template <typename Texto> bool ComparadorTexto::pesarAcentos(Texto texto, std::string &pesos) const
 {
     // The letters' weights, a 0, then one accent weight per letter (1 for none) followed by
     // the weights of its marks. A plain text needs no second part: its accents are all 1, below
@@ -79,8 +98,8 @@ bool ComparadorTexto::pesarAcentos(const QString &texto, std::string &pesos) con
     pesos.clear();
     thread_local std::string acentos;
     acentos.clear();
-    for (const QChar ch : texto) {
-        const char16_t c = ch.unicode();
+    for (const auto ch : texto) {
+        const char16_t c = unidade(ch);
         if (c < 128 && m_peso[c] != 0) {
             pesos += char(m_peso[c]);
             acentos += char(1);
@@ -94,7 +113,8 @@ bool ComparadorTexto::pesarAcentos(const QString &texto, std::string &pesos) con
             acentos.append(d, 1);
         } else {
             // Loose marks are put in their canonical order by decomposing the whole text.
-            return pesarDecomposto(texto.normalized(QString::NormalizationForm_D), pesos);
+            return pesarDecomposto(texto.toString().normalized(QString::NormalizationForm_D),
+                                   pesos);
         }
     }
     pesos += char(0);
@@ -124,11 +144,42 @@ bool ComparadorTexto::pesarDecomposto(const QString &decomposto, std::string &pe
     return true;
 }
 
+template <typename Texto> bool ComparadorTexto::acrescentar(std::string &destino, Texto texto) const
+{
+    // An empty text is 0, before anything else (even a text the collator wholly ignores); any
+    // other is its weights raised by 2 and ended by 1, which is below every raised weight, so a
+    // key that begins another comes first and keys set one after the other compare in turn.
+    if (texto.isEmpty()) {
+        destino += char(0);
+        return true;
+    }
+    thread_local std::string pesos;
+    if (!pesar(texto, pesos))
+        return false;
+    const std::size_t antes = destino.size();
+    destino.resize(antes + pesos.size() + 1);
+    char *d = destino.data() + antes;
+    for (const char p : pesos)
+        *d++ = char(uchar(p) + 2);
+    *d = char(1);
+    return true;
+}
+
+bool ComparadorTexto::acrescentarChave(std::string &destino, QStringView texto) const
+{
+    return acrescentar(destino, texto);
+}
+
+bool ComparadorTexto::acrescentarChave(std::string &destino, QLatin1StringView texto) const
+{
+    return acrescentar(destino, texto);
+}
+
 ComparadorTexto::Chave ComparadorTexto::chave(const QString &texto) const
 {
     Chave k;
     k.texto = texto;
-    k.tabela = pesar(texto, k.pesos);
+    k.tabela = pesar(QStringView(texto), k.pesos);
     if (!k.tabela)
         k.pesos = std::string();
     return k;
@@ -141,7 +192,7 @@ int ComparadorTexto::compare(const QString &a, const QString &b) const
         return int(!a.isEmpty()) - int(!b.isEmpty());
     thread_local std::string pa;
     thread_local std::string pb;
-    if (pesar(a, pa) && pesar(b, pb))
+    if (pesar(QStringView(a), pa) && pesar(QStringView(b), pb))
         return pa.compare(pb);
     return m_collator.compare(a, b);
 }
@@ -160,7 +211,86 @@ int ComparadorTexto::compare(const Chave &a, const QString &b) const
     if (a.texto.isEmpty() || b.isEmpty())
         return int(!a.texto.isEmpty()) - int(!b.isEmpty());
     thread_local std::string pb;
-    if (a.tabela && pesar(b, pb))
+    if (a.tabela && pesar(QStringView(b), pb))
         return a.pesos.compare(pb);
     return m_collator.compare(a.texto, b);
+}
+
+void ChavesOrdenacao::reservar(qsizetype entradas, qsizetype bytes)
+{
+    m_inicios.reserve(std::size_t(entradas));
+    m_bytes.reserve(std::size_t(bytes));
+}
+
+std::string_view ChavesOrdenacao::chave(int i) const
+{
+    const qsizetype inicio = m_inicios[std::size_t(i)];
+    const qsizetype fim = std::size_t(i) + 1 < m_inicios.size() ? m_inicios[std::size_t(i) + 1]
+                                                                : qsizetype(m_bytes.size());
+    return std::string_view(m_bytes.data() + inicio, std::size_t(fim - inicio));
+}
+
+std::vector<int> ChavesOrdenacao::ordem() const
+{
+    // Most comparisons are settled by the first 24 bytes, held in the item itself as three
+    // numbers (list texts often share their first eight or sixteen: names, then digits); only
+    // equal beginnings look at the block.
+    constexpr std::size_t kPartes = 3;
+    constexpr std::size_t kParte = sizeof(quint64);
+    constexpr std::size_t kInicio = kPartes * kParte;
+    struct Item {
+        std::array<quint64, kPartes> inicio;
+        int entrada;
+    };
+    std::vector<Item> itens(m_inicios.size());
+    for (int i = 0; i < size(); ++i) {
+        const std::string_view k = chave(i);
+        Item &it = itens[std::size_t(i)];
+        it.inicio.fill(0);
+        for (std::size_t b = 0; b < kInicio; ++b)
+            it.inicio[b / kParte] =
+                (it.inicio[b / kParte] << 8) | (b < k.size() ? uchar(k[b]) : 0u);
+        it.entrada = i;
+    }
+    const auto antes = [this](const Item &a, const Item &b) {
+        if (a.inicio != b.inicio)
+            return a.inicio < b.inicio;
+        // Equal beginnings (short keys padded with zeros): a key that ends there comes first.
+        const std::string_view ka = chave(a.entrada);
+        const std::string_view kb = chave(b.entrada);
+        if (ka.size() > kInicio && kb.size() > kInicio) {
+            const int d = ka.substr(kInicio).compare(kb.substr(kInicio));
+            if (d != 0)
+                return d < 0;
+        } else if (ka.size() != kb.size()) {
+            return ka.size() < kb.size();
+        }
+        return a.entrada < b.entrada;
+    };
+    // Below this a second thread costs more than it saves.
+    constexpr std::size_t kMetadeMinima = 50000;
+    const auto meio = itens.begin() + std::ptrdiff_t(itens.size() / 2);
+    bool emDuas = false;
+    if (itens.size() / 2 >= kMetadeMinima) {
+        try {
+            std::thread outra([&] { std::sort(itens.begin(), meio, antes); });
+            std::sort(meio, itens.end(), antes);
+            outra.join();
+            emDuas = true;
+        } catch (const std::system_error &) {
+            // No thread to be had: one thread does it all.
+        }
+    }
+    std::vector<int> r;
+    r.reserve(itens.size());
+    if (emDuas) {
+        std::vector<Item> juntos(itens.size());
+        std::merge(itens.begin(), meio, meio, itens.end(), juntos.begin(), antes);
+        itens.swap(juntos);
+    } else {
+        std::sort(itens.begin(), itens.end(), antes);
+    }
+    for (const Item &it : itens)
+        r.push_back(it.entrada);
+    return r;
 }

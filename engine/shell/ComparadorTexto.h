@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCollator>
+#include <QLatin1StringView>
 #include <QString>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Compares texts in the order our users' lists are sorted: Brazilian alphabetical order
 // ignoring case (QCollator, pt_BR), whatever the machine's locale. Texts made only of printable
@@ -27,10 +30,18 @@ public:
     int compare(const Chave &a, const Chave &b) const;
     int compare(const Chave &a, const QString &b) const;
 
+    // Appends the text's sort key to `destino`: two keys compared byte by byte (the shorter one
+    // first when it begins the other) give the sign compare() gives, and the keys of several
+    // texts set one after the other compare as the texts do one by one. False, with nothing
+    // appended, when the table does not cover the text (compare() then asks the collator).
+    bool acrescentarChave(std::string &destino, QStringView texto) const;
+    bool acrescentarChave(std::string &destino, QLatin1StringView texto) const;
+
 private:
     // Fills `pesos` with the table weights of the text; false when a character is not in it.
-    bool pesar(const QString &texto, std::string &pesos) const;
-    bool pesarAcentos(const QString &texto, std::string &pesos) const;
+    template <typename Texto> bool pesar(Texto texto, std::string &pesos) const;
+    template <typename Texto> bool pesarAcentos(Texto texto, std::string &pesos) const;
+    template <typename Texto> bool acrescentar(std::string &destino, Texto texto) const;
     bool pesarDecomposto(const QString &decomposto, std::string &pesos) const;
 
     QCollator m_collator;
@@ -47,4 +58,26 @@ private:
     static constexpr char16_t kPrimeiraLatina = 0xC0;
     static constexpr char16_t kAposLatinas = 0x250;
     std::string m_latina[kAposLatinas - kPrimeiraLatina];
+};
+
+// The sort keys of many entries (ComparadorTexto::acrescentarChave) kept in one block, so that
+// sorting compares bytes and moves small items. An entry's key is whatever is appended to
+// bytes() after its novaEntrada() and before the next one.
+class ChavesOrdenacao {
+public:
+    void reservar(qsizetype entradas, qsizetype bytes);
+    void novaEntrada() { m_inicios.push_back(qsizetype(m_bytes.size())); }
+    std::string &bytes() { return m_bytes; }
+    int size() const { return int(m_inicios.size()); }
+
+    // The entries 0..size()-1 in the order of their keys, equal keys in entry order. Big sets
+    // are sorted in two halves on two threads and merged.
+    std::vector<int> ordem() const;
+    bool iguais(int a, int b) const { return chave(a) == chave(b); }
+
+private:
+    std::string_view chave(int i) const;
+
+    std::string m_bytes;
+    std::vector<qsizetype> m_inicios;
 };

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 qint64 tamanhoArquivo(const QString &caminho)
@@ -60,45 +61,81 @@ QString apararControles(const QString &texto)
     return inicio == 0 && fim == texto.size() ? texto : texto.mid(inicio, fim - inicio);
 }
 
-QStringList ordenarSemDuplicados(const QStringList &linhas)
+std::vector<int> ordemSemDuplicados(int n, const std::function<void(int, QString &)> &linha)
 {
     // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
     const ComparadorTexto comparador;
+    // Byte keys in one block when the table covers every line, else the comparer's keys. The
+    // block is reserved generously: room never touched costs nothing, growing costs copies.
+    ChavesOrdenacao bytes;
+    bytes.reservar(n, qsizetype(n) * 128);
+    QString texto;
+    bool cobertas = true;
+    for (int i = 0; i < n && cobertas; ++i) {
+        bytes.novaEntrada();
+        linha(i, texto);
+        cobertas = comparador.acrescentarChave(bytes.bytes(), texto);
+    }
+    std::vector<int> ordem;
     std::vector<ComparadorTexto::Chave> chaves;
-    chaves.reserve(std::size_t(linhas.size()));
-    for (const QString &l : linhas)
-        chaves.push_back(comparador.chave(l));
-    // Positions are sorted, not the keys: moving an int costs less than moving a key.
-    std::vector<int> ordem(chaves.size());
-    for (std::size_t i = 0; i < ordem.size(); ++i)
-        ordem[i] = int(i);
-    const auto antes = [&](int a, int b) {
-        return comparador.compare(chaves[std::size_t(a)], chaves[std::size_t(b)]) < 0;
-    };
-    // Lists the program saved itself come back in order: checking that is one compare a line.
-    if (!std::is_sorted(ordem.cbegin(), ordem.cend(), antes))
-        std::stable_sort(ordem.begin(), ordem.end(), antes);
+    std::function<bool(int, int)> iguais;
+    if (cobertas) {
+        ordem = bytes.ordem();
+        iguais = [&](int a, int b) { return bytes.iguais(a, b); };
+    } else {
+        bytes = ChavesOrdenacao();
+        chaves.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            linha(i, texto);
+            chaves.push_back(comparador.chave(texto));
+        }
+        // Positions are sorted, not the keys: moving an int costs less than moving a key.
+        ordem.resize(chaves.size());
+        for (std::size_t i = 0; i < ordem.size(); ++i)
+            ordem[i] = int(i);
+        const auto antes = [&](int a, int b) {
+            return comparador.compare(chaves[std::size_t(a)], chaves[std::size_t(b)]) < 0;
+        };
+        // Lists the program saved itself come back in order: checking that is one compare a
+        // line.
+        if (!std::is_sorted(ordem.cbegin(), ordem.cend(), antes))
+            std::stable_sort(ordem.begin(), ordem.end(), antes);
+        iguais = [&](int a, int b) {
+            return comparador.compare(chaves[std::size_t(a)], chaves[std::size_t(b)]) == 0;
+        };
+    }
     // Texts equal but for case compare equal, so they sit in one run of equal keys, the first
     // of them first: within a run, a text whose lower case was seen is dropped.
-    QStringList r;
-    r.reserve(linhas.size());
+    std::vector<int> r;
+    r.reserve(std::size_t(n));
     QSet<QString> vistas;
     for (std::size_t i = 0; i < ordem.size(); ++i) {
-        const QString &l = linhas[ordem[i]];
-        const bool inicioDeGrupo = i == 0 || antes(ordem[i - 1], ordem[i]);
-        const bool fimDeGrupo = i + 1 == ordem.size() || antes(ordem[i], ordem[i + 1]);
+        const bool inicioDeGrupo = i == 0 || !iguais(ordem[i - 1], ordem[i]);
+        const bool fimDeGrupo = i + 1 == ordem.size() || !iguais(ordem[i], ordem[i + 1]);
         if (inicioDeGrupo && fimDeGrupo) {
-            r << l;
+            r.push_back(ordem[i]);
             continue;
         }
         if (inicioDeGrupo)
             vistas.clear();
-        const QString chave = l.toLower();
+        linha(ordem[i], texto);
+        const QString chave = texto.toLower();
         if (!vistas.contains(chave)) {
             vistas.insert(chave);
-            r << l;
+            r.push_back(ordem[i]);
         }
     }
+    return r;
+}
+
+QStringList ordenarSemDuplicados(const QStringList &linhas)
+{
+    QStringList r;
+    const std::vector<int> ordem =
+        ordemSemDuplicados(int(linhas.size()), [&](int i, QString &t) { t = linhas[i]; });
+    r.reserve(qsizetype(ordem.size()));
+    for (const int i : ordem)
+        r << linhas[i];
     return r;
 }
 

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 // Size of a file in bytes (64-bit); -1 when it does not exist; 0 when it exists but cannot
 // be opened.
@@ -22,6 +24,10 @@ QString apararControles(const QString &texto);
 // Sorted in Brazilian alphabetical order ignoring case, duplicates (ignoring case) dropped;
 // the first of a set of duplicates stays.
 QStringList ordenarSemDuplicados(const QStringList &linhas);
+// The same for `n` lines made on demand: `linha(i, texto)` puts line i in `texto` (a buffer
+// used again, so that making a line need not allocate; some lines are asked more than once).
+// The positions of the lines that stay, in order.
+std::vector<int> ordemSemDuplicados(int n, const std::function<void(int, QString &)> &linha);
 
 // A count as the counters show it ("#,##0": thousands grouped in the user's locale).
 QString formatarContador(qint64 valor);

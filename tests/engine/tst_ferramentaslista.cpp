@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <numeric>
+#include <string>
+
 using Linhas = QList<QStringList>;
 Q_DECLARE_METATYPE(Linhas)
 
@@ -83,6 +87,8 @@ private slots:
     void ordenar_data();
     void ordenar();
     void ordenarInformaEtapas();
+    void ordenarComoOComparador_data();
+    void ordenarComoOComparador();
     void cliqueTitulo();
     void repetidos_data();
     void repetidos();
@@ -164,6 +170,19 @@ void TstFerramentasLista::comparadorIgualAoCollator()
         const int esperado = sinal(collator.compare(a, b));
         QCOMPARE(sinal(comparador.compare(a, b)), esperado);
         QCOMPARE(sinal(comparador.compare(comparador.chave(a), comparador.chave(b))), esperado);
+        // Byte keys, also from Latin-1 and followed by another key, when the table covers both.
+        std::string ka;
+        std::string kb;
+        if (comparador.acrescentarChave(ka, a) && comparador.acrescentarChave(kb, b)) {
+            QCOMPARE(sinal(ka.compare(kb)), esperado);
+            QCOMPARE(sinal((ka + ka).compare(kb + ka)), esperado);
+            std::string latina;
+            const QByteArray l1 = a.toLatin1();
+            if (QString::fromLatin1(l1) == a) {
+                QVERIFY(comparador.acrescentarChave(latina, QLatin1StringView(l1)));
+                QCOMPARE(latina, ka);
+            }
+        }
     }
 }
 
@@ -227,6 +246,77 @@ void TstFerramentasLista::ordenarInformaEtapas()
     QCOMPARE(g.cell(200, 0), QStringLiteral("99"));
 }
 
+void TstFerramentasLista::ordenarComoOComparador_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<bool>("foraDaTabela");
+    QTest::addColumn<int>("ordenacoes");
+    QTest::newRow("poucas") << 3000 << false << 4;
+    // Enough rows for the sort to be split between two threads.
+    QTest::newRow("muitas") << 120000 << false << 1;
+    QTest::newRow("texto fora da tabela") << 3000 << true << 4;
+}
+
+void TstFerramentasLista::ordenarComoOComparador()
+{
+    // Any grid comes out as a stable sort by the column and then the whole row, each compared
+    // by the comparer one text at a time: many equal keys, keys equal but for case, blanks,
+    // short rows, accents, texts that begin others.
+    QFETCH(int, linhas);
+    QFETCH(bool, foraDaTabela);
+    QFETCH(int, ordenacoes);
+    QRandomGenerator aleatorio(4321);
+    QStringList pedacos{"", "a", "A", "ab", "Ab", "b", "é", "e", "E", " ", "x.y", "x", "	"};
+    if (foraDaTabela)
+        pedacos << QStringLiteral("€") << QStringLiteral("日本");
+    const auto texto = [&] {
+        QString t;
+        for (int i = int(aleatorio.bounded(4)); i > 0; --i)
+            t += pedacos[qsizetype(aleatorio.bounded(int(pedacos.size())))];
+        return t;
+    };
+    Linhas entrada;
+    for (int i = 0; i < linhas; ++i) {
+        QStringList l{texto(), texto()};
+        if (aleatorio.bounded(5) != 0)
+            l << texto();
+        entrada << l;
+    }
+    RecordingProgress progresso;
+    ListGrid g;
+    montar(g, {"a", "b", "c"}, entrada);
+    const Linhas celulas = dados(g);
+    const ComparadorTexto comparador;
+    std::vector<std::array<ComparadorTexto::Chave, 3>> chaves;
+    for (const QStringList &l : celulas)
+        chaves.push_back({comparador.chave(l[0]), comparador.chave(l[1]), comparador.chave(l[2])});
+    for (const auto &[col, desc] : {std::pair(1, false), {1, true}, {0, false}, {0, true}}) {
+        if (ordenacoes-- == 0)
+            break;
+        std::vector<int> ordem(celulas.size());
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+            const auto &la = chaves[std::size_t(a)];
+            const auto &lb = chaves[std::size_t(b)];
+            if (const int k = comparador.compare(la[col], lb[col]))
+                return k < 0;
+            for (int c = 0; c < 3; ++c) {
+                if (const int k = comparador.compare(la[c], lb[c]))
+                    return k < 0;
+            }
+            return false;
+        });
+        if (desc)
+            std::reverse(ordem.begin(), ordem.end());
+        Linhas esperado;
+        for (const int i : ordem)
+            esperado << celulas[i];
+        montar(g, {"a", "b", "c"}, entrada);
+        SortStringGrid(g, col, desc);
+        QCOMPARE(dados(g), esperado);
+    }
+}
+
 void TstFerramentasLista::cliqueTitulo()
 {
     CliqueTitulo c;
@@ -255,6 +345,9 @@ void TstFerramentasLista::repetidos_data()
         << Linhas{{"emails", ""}, {"c", ""}} << Linhas{{"c", ""}, {"emails", ""}};
     QTest::newRow("mesmo tamanho: a mais baixa na ordem")
         << Linhas{{"a", "y"}, {"a", "x"}} << Linhas{{"a", "y"}};
+    QTest::newRow("fora do Latin-1")
+        << Linhas{{"日本@x.com", "1"}, {"日本@x.com", "日本"}, {"日本@x.con", "1"}, {"ü@x.com", ""}}
+        << Linhas{{"ü@x.com", ""}, {"日本@x.com", "日本"}, {"日本@x.con", "1"}};
 }
 
 void TstFerramentasLista::repetidos()
@@ -457,6 +550,16 @@ void TstFerramentasLista::exclusao_data()
         << "ex.txt"
         << "\nq@x.com\n"
         << Linhas{{" ", "1"}, {"a@x.com", "2"}} << Linhas{{"a@x.com", "2"}};
+    // Folding: accents in Latin-1, a Latin-1 letter that folds outside it (µ to Greek mu),
+    // letters beyond Latin-1, blanks trimmed (a no-break space too).
+    QTest::newRow("caixa fora do ASCII") << "ex.txt"
+                                         << "josé@x.com\nΜ@x.com\nμαρια@x.com\nd@x.com\n"
+                                         << Linhas{{"JOSÉ@X.COM", "1"},
+                                                   {"µ@x.com", "2"},
+                                                   {"ΜΑΡΙΑ@x.com", "3"},
+                                                   {"\u00A0d@x.com ", "4"},
+                                                   {"e@x.com", "5"}}
+                                         << Linhas{{"e@x.com", "5"}};
     QTest::newRow(".TXT é ignorado") << "EX.TXT"
                                      << "a@x.com\n"
                                      << lista << lista;
