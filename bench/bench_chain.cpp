@@ -368,8 +368,13 @@ int main(int argc, char *argv[])
         QStringLiteral("cli"),
         QStringLiteral("Caminho do tarvimel-cli (padrão: ../app/tarvimel-cli ao lado deste)."),
         QStringLiteral("CAMINHO"));
+    const QCommandLineOption opLista(
+        QStringLiteral("list"),
+        QStringLiteral("Grava a lista gerada neste caminho e a mantém (para perfis)."),
+        QStringLiteral("CAMINHO"));
     parser.addOption(opLinhas);
     parser.addOption(opCli);
+    parser.addOption(opLista);
     parser.process(app);
     const QString cli = parser.isSet(opCli)
                             ? parser.value(opCli)
@@ -390,7 +395,8 @@ int main(int argc, char *argv[])
                      qPrintable(pasta.errorString()));
         return 1;
     }
-    const QString caminho = pasta.filePath(QStringLiteral("enderecos.txt"));
+    const QString caminho = parser.isSet(opLista) ? parser.value(opLista)
+                                                  : pasta.filePath(QStringLiteral("enderecos.txt"));
 
     Geracao g;
     QElapsedTimer relogioGeracao;
