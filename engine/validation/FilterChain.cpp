@@ -190,29 +190,25 @@ void FilterChain::novaMemoriaDuplicados(std::unique_ptr<MemoriaDuplicados> memor
 
 void FilterChain::validarEmail(const QString &email, QString &motivo, QString &valido)
 {
-    validarNormal(normalizar(email), motivo, valido);
+    const QString normal = normalizar(email);
+    Veredito v = verificarNormal(normal);
+    motivo = std::move(v.motivo);
+    valido = v.tipo == ResultadoLinha::Valido ? normal : QString();
 }
 
-void FilterChain::validarNormal(const QString &normal, QString &motivo, QString &valido)
+FilterChain::Veredito FilterChain::verificarNormal(const QString &normal)
 {
-    motivo.clear();
-    valido.clear();
     if (normal.isEmpty())
-        return;
-    ResultadoLinha r;
+        return {};
     try {
-        r = avaliar(normal, Entrada::Unico);
+        return avaliar(normal, Entrada::Unico);
     } catch (const ErroBancoDanificado &) {
         throw;
     } catch (const std::exception &e) {
-        r = falha(normal, textoDoErro(e));
+        return falha(textoDoErro(e));
     } catch (...) {
-        r = falha(normal, QStringLiteral("erro desconhecido"));
+        return falha(QStringLiteral("erro desconhecido"));
     }
-    if (r.tipo == ResultadoLinha::Valido)
-        valido = r.email;
-    else
-        motivo = r.motivo;
 }
 
 ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int colEmail,
@@ -222,27 +218,27 @@ ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int
     if (normal.isEmpty())
         return {};
     principal.setCell(linha, colEmail, normal);
-    ResultadoLinha r;
+    Veredito v;
     try {
-        r = avaliar(normal, Entrada::Grid);
-        if (r.tipo == ResultadoLinha::Valido)
+        v = avaliar(normal, Entrada::Grid);
+        if (v.tipo == ResultadoLinha::Valido)
             copiarLinhaGrid(linha, principal, validos);
-        else if (r.tipo == ResultadoLinha::Invalido)
-            gridAddInvalido(invalidos, normal, r.motivo);
-        return r;
+        else if (v.tipo == ResultadoLinha::Invalido)
+            gridAddInvalido(invalidos, normal, v.motivo);
+        return {v.tipo, normal, v.motivo};
     } catch (const ErroBancoDanificado &) {
         throw;
     } catch (const std::exception &e) {
-        r = falha(normal, textoDoErro(e));
+        v = falha(textoDoErro(e));
     } catch (...) {
-        r = falha(normal, QStringLiteral("erro desconhecido"));
+        v = falha(QStringLiteral("erro desconhecido"));
     }
     try {
-        gridAddInvalido(invalidos, normal, r.motivo);
+        gridAddInvalido(invalidos, normal, v.motivo);
     } catch (...) {
         // Nothing more can be done for this row; the run goes on with the next one.
     }
-    return r;
+    return {v.tipo, normal, v.motivo};
 }
 
 void FilterChain::validarLote(std::span<const QString> emails, const RespostaLote &resposta)
@@ -260,13 +256,11 @@ void FilterChain::validarLote(std::span<const QString> emails, const RespostaLot
     const std::size_t n = emails.size();
     for (std::size_t j = 0; j < std::min(kDistancia, n); ++j)
         antecipar(j);
-    QString motivo, valido;
     for (std::size_t i = 0; i < n; ++i) {
         const QString normal = std::move(normais[i % kDistancia]);
         if (i + kDistancia < n)
             antecipar(i + kDistancia);
-        validarNormal(normal, motivo, valido);
-        resposta(qsizetype(i), normal, motivo);
+        resposta(qsizetype(i), normal, verificarNormal(normal).motivo);
     }
 }
 
@@ -277,10 +271,10 @@ QString FilterChain::contarErroSintaxe()
     return kErroSintaxe;
 }
 
-ResultadoLinha FilterChain::falha(const QString &email, const QString &erro)
+FilterChain::Veredito FilterChain::falha(const QString &erro)
 {
     contadores.incrementar(Contador::TotalInvalidos);
-    return {ResultadoLinha::Invalido, email, QStringLiteral("Erro na validação: ") + erro};
+    return {ResultadoLinha::Invalido, QStringLiteral("Erro na validação: ") + erro};
 }
 
 ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const QString &email, Entrada entrada)
@@ -299,20 +293,20 @@ ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const QString &email, Entra
     return ResultadoLinha::Valido;
 }
 
-ResultadoLinha FilterChain::avaliar(const QString &email, Entrada entrada)
+FilterChain::Veredito FilterChain::avaliar(const QString &email, Entrada entrada)
 {
     if (registrarNaMemoria(email, entrada) == ResultadoLinha::Repetido) {
         contadores.incrementar(Contador::TotalInvalidos);
         contadores.incrementar(Contador::Repetidos);
-        return {ResultadoLinha::Repetido, email, QStringLiteral("E-mail repetido")};
+        return {ResultadoLinha::Repetido, QStringLiteral("E-mail repetido")};
     }
-    const QString motivo = primeiraRejeicao(email, entrada);
+    QString motivo = primeiraRejeicao(email, entrada);
     if (!motivo.isEmpty()) {
         contadores.incrementar(Contador::TotalInvalidos);
-        return {ResultadoLinha::Invalido, email, motivo};
+        return {ResultadoLinha::Invalido, std::move(motivo)};
     }
     contadores.incrementar(Contador::TotalFinal);
-    return {ResultadoLinha::Valido, email, {}};
+    return {ResultadoLinha::Valido, {}};
 }
 
 QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada)

@@ -149,14 +149,19 @@ public:
 
 private:
     enum class Entrada { Unico, Grid };
+    // What the chain decided on an address (which the caller holds).
+    struct Veredito {
+        ResultadoLinha::Tipo tipo = ResultadoLinha::Vazio;
+        QString motivo;
+    };
     // validarEmail over an address normalised already.
-    void validarNormal(const QString &normal, QString &motivo, QString &valido);
+    Veredito verificarNormal(const QString &normal);
     // Runs the chain over a normalised, non-blank address. Throws on unexpected errors.
-    ResultadoLinha avaliar(const QString &email, Entrada entrada);
+    Veredito avaliar(const QString &email, Entrada entrada);
     ResultadoLinha::Tipo registrarNaMemoria(const QString &email, Entrada entrada);
     // The reason when a filter after the duplicate one rejects, else empty.
     QString primeiraRejeicao(const QString &email, Entrada entrada);
-    ResultadoLinha falha(const QString &email, const QString &erro);
+    Veredito falha(const QString &erro);
 
     std::unique_ptr<MemoriaDuplicados> m_processados;
 };
