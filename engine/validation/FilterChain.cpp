@@ -10,7 +10,6 @@
 
 #include <array>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -244,17 +243,25 @@ ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int
 
 void FilterChain::validarLote(std::span<const QString> emails, const RespostaLote &resposta)
 {
-    // The places of the whole batch are asked for first, one right after another, so their
-    // waits on memory overlap instead of coming one per address.
-    std::vector<QString> normais;
-    normais.reserve(emails.size());
-    for (const QString &email : emails) {
-        normais.push_back(normalizar(email));
-        if (!normais.back().isEmpty())
-            m_processados->preBuscar(normais.back());
+    // Far enough ahead to cover a wait on memory, near enough to keep the fetches in flight
+    // without queueing behind each other.
+    constexpr std::size_t kDistancia = 16;
+    std::array<QString, kDistancia> normais; // those of the addresses fetched ahead
+    const auto antecipar = [&](std::size_t j) {
+        QString &normal = normais[j % kDistancia];
+        normal = normalizar(emails[j]);
+        if (!normal.isEmpty())
+            m_processados->preBuscar(normal);
+    };
+    const std::size_t n = emails.size();
+    for (std::size_t j = 0; j < std::min(kDistancia, n); ++j)
+        antecipar(j);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QString normal = std::move(normais[i % kDistancia]);
+        if (i + kDistancia < n)
+            antecipar(i + kDistancia);
+        resposta(qsizetype(i), normal, verificarNormal(normal).motivo);
     }
-    for (std::size_t i = 0; i < normais.size(); ++i)
-        resposta(qsizetype(i), normais[i], verificarNormal(normais[i]).motivo);
 }
 
 QString FilterChain::contarErroSintaxe()

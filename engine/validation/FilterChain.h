@@ -113,10 +113,11 @@ public:
 
     // Checks addresses (as read) in their order exactly as validarEmail does one at a time,
     // handing `resposta` the position, the normalised address (empty for a blank one) and the
-    // reason (empty when valid) of each as soon as it is checked. The places of the batch in
-    // the duplicate memory, which lie anywhere in a table of tens of megabytes, are fetched
-    // first, so the batch waits on memory about once instead of once per address. Errors are
-    // raised as validarEmail raises them, after the answers of the addresses before.
+    // reason (empty when valid) of each as soon as it is checked. The places in the duplicate
+    // memory of the addresses a little ahead, which lie anywhere in a table of tens of
+    // megabytes, are fetched meanwhile, so a batch waits on memory about once instead of once
+    // per address. Errors are raised as validarEmail raises them, after the answers of the
+    // addresses before.
     using RespostaLote = std::function<void(qsizetype, const QString &, const QString &)>;
     void validarLote(std::span<const QString> emails, const RespostaLote &resposta);
 
