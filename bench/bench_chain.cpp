@@ -20,7 +20,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -245,7 +247,49 @@ bool gerarArquivo(const QString &caminho, qint64 total, Geracao &g)
 struct Medida {
     qint64 linhas = 0;
     double segundos = 0;
+    double cpu = 0; // user + system seconds of a child process
 };
+
+// User + system time of the children waited for so far.
+double cpuDosFilhos()
+{
+    rusage uso{};
+    getrusage(RUSAGE_CHILDREN, &uso);
+    const auto segundos = [](const timeval &t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return segundos(uso.ru_utime) + segundos(uso.ru_stime);
+}
+
+// Runs a child process through `rodar` and adds its CPU time to the measure.
+template <typename F> Medida comCpu(F rodar)
+{
+    const double antes = cpuDosFilhos();
+    Medida r = rodar();
+    r.cpu = cpuDosFilhos() - antes;
+    return r;
+}
+
+// The median wall and CPU times (each on its own) of several runs: the machine is shared, and
+// one slow run says little. A failed run fails the whole.
+Medida mediana(const std::vector<Medida> &rodadas)
+{
+    for (const Medida &m : rodadas) {
+        if (m.linhas < 0)
+            return m;
+    }
+    const auto meio = [&rodadas](double Medida::*campo) {
+        std::vector<double> v;
+        for (const Medida &m : rodadas)
+            v.push_back(m.*campo);
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    Medida r = rodadas.front();
+    r.segundos = meio(&Medida::segundos);
+    r.cpu = meio(&Medida::cpu);
+    return r;
+}
 
 Medida rodarCadeia(const QString &caminho, FilterChain &chain)
 {
@@ -269,6 +313,43 @@ Medida rodarCadeia(const QString &caminho, FilterChain &chain)
         ++m.linhas;
     }
     m.segundos = double(relogio.nsecsElapsed()) / 1e9;
+    return m;
+}
+
+// The chain as `check` drives it: batches of lines read as text, checked with validarLote.
+Medida rodarCadeiaEmLotes(const QString &caminho, FilterChain &chain)
+{
+    Medida m;
+    QElapsedTimer relogio;
+    relogio.start();
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {-1, 0};
+    constexpr qsizetype kLote = 256;
+    std::vector<QString> lote;
+    qint64 respostas = 0;
+    const FilterChain::RespostaLote contar = [&respostas](qsizetype, const QString &,
+                                                          const QString &) { ++respostas; };
+    for (;;) {
+        QByteArray linha = arquivo.readLine();
+        if (!linha.isEmpty()) {
+            if (linha.endsWith('\n'))
+                linha.chop(1);
+            if (linha.endsWith('\r'))
+                linha.chop(1);
+            lote.push_back(QString::fromUtf8(linha));
+            ++m.linhas;
+        }
+        if (qsizetype(lote.size()) == kLote || (linha.isEmpty() && !lote.empty())) {
+            chain.validarLote(lote, contar);
+            lote.clear();
+        }
+        if (linha.isEmpty())
+            break;
+    }
+    m.segundos = double(relogio.nsecsElapsed()) / 1e9;
+    if (respostas != m.linhas)
+        m.linhas = -1;
     return m;
 }
 
@@ -368,8 +449,13 @@ int main(int argc, char *argv[])
         QStringLiteral("cli"),
         QStringLiteral("Caminho do tarvimel-cli (padrão: ../app/tarvimel-cli ao lado deste)."),
         QStringLiteral("CAMINHO"));
+    const QCommandLineOption opLista(
+        QStringLiteral("list"),
+        QStringLiteral("Grava a lista gerada neste caminho e a mantém (para perfis)."),
+        QStringLiteral("CAMINHO"));
     parser.addOption(opLinhas);
     parser.addOption(opCli);
+    parser.addOption(opLista);
     parser.process(app);
     const QString cli = parser.isSet(opCli)
                             ? parser.value(opCli)
@@ -390,7 +476,8 @@ int main(int argc, char *argv[])
                      qPrintable(pasta.errorString()));
         return 1;
     }
-    const QString caminho = pasta.filePath(QStringLiteral("enderecos.txt"));
+    const QString caminho = parser.isSet(opLista) ? parser.value(opLista)
+                                                  : pasta.filePath(QStringLiteral("enderecos.txt"));
 
     Geracao g;
     QElapsedTimer relogioGeracao;
@@ -403,26 +490,36 @@ int main(int argc, char *argv[])
                  static_cast<long long>(g.linhas), double(relogioGeracao.elapsed()) / 1000,
                  kSemente);
 
-    FilterChain chain;
-    chain.chaves.sintaxe = true;
-    chain.chaves.regras = false;
-    chain.chaves.armadilhas = false;
-    chain.chaves.internacional = false;
-    chain.chaves.empirico = false;
-    chain.chaves.nomesRaros = false;
-    chain.chaves.testeMx = false;
-    chain.chaves.emailsInvalidos = false;
+    FilterChain chain, chainEmLotes;
+    for (FilterChain *c : {&chain, &chainEmLotes}) {
+        c->chaves.sintaxe = true;
+        c->chaves.regras = false;
+        c->chaves.armadilhas = false;
+        c->chaves.internacional = false;
+        c->chaves.empirico = false;
+        c->chaves.nomesRaros = false;
+        c->chaves.testeMx = false;
+        c->chaves.emailsInvalidos = false;
+    }
 
     const Medida cadeia = rodarCadeia(caminho, chain);
-    if (cadeia.linhas < 0) {
+    const Medida emLotes = rodarCadeiaEmLotes(caminho, chainEmLotes);
+    if (cadeia.linhas < 0 || emLotes.linhas < 0) {
         std::fprintf(stderr, "bench_chain: não foi possível ler %s\n", qPrintable(caminho));
         return 1;
     }
     QString erroGrep, erroCheck;
-    const Medida grep = rodarGrep(caminho, erroGrep);
     const QString home = pasta.filePath(QStringLiteral("home"));
     QDir().mkpath(home);
-    const Medida check = rodarCheck(cli, caminho, home, erroCheck);
+    // grep and check take turns, so a busy moment of the machine weighs on both alike.
+    constexpr int kRodadas = 3;
+    std::vector<Medida> grepRodadas, checkRodadas;
+    for (int i = 0; i < kRodadas; ++i) {
+        grepRodadas.push_back(comCpu([&] { return rodarGrep(caminho, erroGrep); }));
+        checkRodadas.push_back(comCpu([&] { return rodarCheck(cli, caminho, home, erroCheck); }));
+    }
+    const Medida grep = mediana(grepRodadas);
+    const Medida check = mediana(checkRodadas);
 
     const qint64 validos = chain.contadores.valor(Contador::TotalFinal);
     const qint64 repetidos = chain.contadores.valor(Contador::Repetidos);
@@ -435,13 +532,15 @@ int main(int argc, char *argv[])
     std::printf("%-22s %14s %16s\n", "", "seconds", "per second");
     std::printf("%-22s %14.3f %16.0f addresses\n", "chain (syntax only)", cadeia.segundos,
                 porSegundo(cadeia.linhas, cadeia.segundos));
+    std::printf("%-22s %14.3f %16.0f addresses\n", "chain in batches", emLotes.segundos,
+                porSegundo(emLotes.linhas, emLotes.segundos));
     if (grep.linhas < 0) {
         std::printf("%-22s %14s\n", "grep -P", "failed");
         std::fprintf(stderr, "bench_chain: grep: %s\n", qPrintable(erroGrep));
         return 1;
     }
-    std::printf("%-22s %14.3f %16.0f lines\n", "grep -cP", grep.segundos,
-                porSegundo(cadeia.linhas, grep.segundos));
+    std::printf("%-22s %14.3f %16.0f lines (median of %d; CPU %.3f s)\n", "grep -cP", grep.segundos,
+                porSegundo(cadeia.linhas, grep.segundos), kRodadas, grep.cpu);
     std::printf("%-22s %14.1fx\n", "chain / grep",
                 grep.segundos > 0 ? cadeia.segundos / grep.segundos : 0);
     std::printf("%-22s %14lld\n", "grep matches", static_cast<long long>(grep.linhas));
@@ -450,10 +549,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_chain: tarvimel-cli check: %s\n", qPrintable(erroCheck));
         return 1;
     }
-    std::printf("%-22s %14.3f %16.0f lines (output included)\n", "tarvimel-cli check",
-                check.segundos, porSegundo(cadeia.linhas, check.segundos));
+    std::printf("%-22s %14.3f %16.0f lines (output included; median of %d; CPU %.3f s)\n",
+                "tarvimel-cli check", check.segundos, porSegundo(cadeia.linhas, check.segundos),
+                kRodadas, check.cpu);
     std::printf("%-22s %14.1fx (target 3x)\n", "check / grep",
                 grep.segundos > 0 ? check.segundos / grep.segundos : 0);
+    std::printf("%-22s %14.1fx\n", "check / grep (CPU)", grep.cpu > 0 ? check.cpu / grep.cpu : 0);
 
     // The figures only mean something if both sides judged the list as it was built.
     bool coerente = true;
@@ -468,6 +569,9 @@ int main(int argc, char *argv[])
     conferir("válidos", validos, g.unicasValidas);
     conferir("inválidos", invalidos, g.unicasComErro);
     conferir("repetidos", repetidos, g.repetidas);
+    for (int c = 0; c < kQtdContadores; ++c)
+        conferir("contador em lotes", chainEmLotes.contadores.valor(Contador(c)),
+                 chain.contadores.valor(Contador(c)));
     conferir("linhas casadas pelo grep", grep.linhas, g.linhasValidas);
     conferir("linhas escritas pelo check", check.linhas, g.linhas);
     return coerente ? 0 : 1;

@@ -75,6 +75,8 @@ EntradaPadrao::EntradaPadrao()
 qint64 EntradaPadrao::readData(char *dados, qint64 maximo)
 {
     // Whoever types the input sees the answers to what was typed before being waited on.
+    if (antesDeLer)
+        antesDeLer();
     descarregarSaida();
     ssize_t n;
     do {

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TdtmPrincipal;
@@ -40,6 +41,10 @@ class EntradaPadrao final : public QIODevice {
 public:
     EntradaPadrao();
     bool isSequential() const override { return true; }
+
+    // Runs before every read, ahead of writing out standard output: a command that answers
+    // lines in batches answers the lines it holds here, since the read may wait for a person.
+    std::function<void()> antesDeLer;
 
 protected:
     qint64 readData(char *dados, qint64 maximo) override;

@@ -5,8 +5,11 @@
 #include "shell/LeitorLinhas.h"
 #include "validation/ExecucaoMx.h"
 
+#include <exception>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -54,10 +57,78 @@ int comandoCheck(const QStringList &args)
     principal.setCell(0, 0, QStringLiteral("E-mail"));
 
     // Exactly one output line per input line, whatever the input holds. The coming lines are
-    // read ahead, as far as they have arrived, so the MX test can resolve their domains;
-    // someone typing still gets each answer at once.
+    // read ahead, as far as they have arrived, so the MX test can resolve their domains.
     ExecucaoMx execucaoMx(chain);
     EntradaPadrao dispositivo;
+
+    // A list in a file tells its size: the duplicate memory takes room for its addresses at
+    // once instead of growing, and copying itself, step by step. An address line takes some 25
+    // to 30 bytes; too small a guess costs only the growth it would have saved.
+    struct stat estado;
+    if (::fstat(STDIN_FILENO, &estado) == 0 && S_ISREG(estado.st_mode)) {
+        constexpr qint64 kBytesPorEndereco = 32;
+        constexpr qint64 kMaxReserva = qint64(1) << 22;
+        chain.gProcessados().reservar(
+            qsizetype(std::min(qint64(estado.st_size) / kBytesPorEndereco, kMaxReserva)));
+    }
+
+    // The grid mode answers row by row as the list editor checks them.
+    auto responderGrid = [&](const QString &linha) {
+        principal.setCell(1, 0, linha);
+        const ResultadoLinha r = chain.validarLinhaGrid(principal, 1, 0, validos, invalidos);
+        validos.clear();
+        invalidos.clear();
+        switch (r.tipo) {
+        case ResultadoLinha::Vazio: escreverSaida(QString()); break;
+        case ResultadoLinha::Valido: escreverSaida(r.email + u'\t'); break;
+        case ResultadoLinha::Invalido: escreverSaida(r.email + u'\t' + r.motivo); break;
+        case ResultadoLinha::Repetido:
+            escreverSaida(r.email + QStringLiteral("\t(repetido)"));
+            break;
+        }
+    };
+
+    // Lines are answered in batches, so the chain can fetch the duplicate memory ahead. A batch
+    // is answered when full, and before any read of standard input: someone typing gets each
+    // answer at once. An error met there (a damaged database) stops the batch, with the answers
+    // before it written, and is raised on the way out of the read.
+    constexpr qsizetype kLote = 256;
+    std::vector<QString> lote;
+    lote.reserve(kLote);
+    QString saida; // the answers of a batch, written out together
+    std::exception_ptr erroLote;
+    const FilterChain::RespostaLote anotar = [&saida](qsizetype, const QString &normal,
+                                                      const QString &motivo) {
+        if (!normal.isEmpty()) {
+            saida += normal;
+            saida += u'\t';
+            saida += motivo;
+        }
+        saida += u'\n';
+    };
+    auto responderLote = [&] {
+        if (lote.empty() || erroLote)
+            return;
+        try {
+            if (modoGrid) {
+                for (const QString &l : lote)
+                    responderGrid(l);
+            } else {
+                chain.validarLote(lote, anotar);
+            }
+        } catch (...) {
+            erroLote = std::current_exception();
+        }
+        escreverTexto(saida);
+        saida.resize(0); // keeps the allocation for the next batch
+        lote.clear();
+    };
+    auto conferirLote = [&] {
+        if (erroLote)
+            std::rethrow_exception(std::exchange(erroLote, nullptr));
+    };
+    dispositivo.antesDeLer = responderLote;
+
     try {
         LeitorLinhas entrada(dispositivo, QStringLiteral("a entrada padrão"));
         LinhasAntecipadas linhas([&entrada](QString &l) { return entrada.proximaLinha(l); },
@@ -68,9 +139,23 @@ int comandoCheck(const QStringList &args)
                                      return ::poll(&pf, 1, 0) > 0;
                                  },
                                  [&entrada] { return entrada.continua(); });
-        QString linha, motivo, valido;
-        while (linhas.proxima(linha)) {
+        QString linha;
+        for (;;) {
+            bool leu;
+            try {
+                leu = linhas.proxima(linha);
+            } catch (...) {
+                // What was read before the failure is answered before it is told.
+                responderLote();
+                conferirLote();
+                throw;
+            }
+            conferirLote();
+            if (!leu)
+                break;
             if (linhas.continua()) {
+                responderLote();
+                conferirLote();
                 // Longer than any address: printed as it goes, never held whole.
                 const bool escreveu = entrada.escoarLinhaLonga(
                     linha, [](QStringView parte) { escreverTexto(parte.toString().toLower()); });
@@ -81,31 +166,15 @@ int comandoCheck(const QStringList &args)
                 escreverSaida({});
                 continue;
             }
-            if (!modoGrid) {
-                chain.validarEmail(linha, motivo, valido);
-                // A valid address comes back normalised already.
-                const QString normal = valido.isEmpty() ? FilterChain::normalizar(linha) : valido;
-                if (!normal.isEmpty()) {
-                    escreverTexto(normal);
-                    escreverTexto(u"\t");
-                    escreverTexto(motivo);
-                }
-                escreverSaida({});
-                continue;
-            }
-            principal.setCell(1, 0, linha);
-            const ResultadoLinha r = chain.validarLinhaGrid(principal, 1, 0, validos, invalidos);
-            validos.clear();
-            invalidos.clear();
-            switch (r.tipo) {
-            case ResultadoLinha::Vazio: escreverSaida(QString()); break;
-            case ResultadoLinha::Valido: escreverSaida(r.email + u'\t'); break;
-            case ResultadoLinha::Invalido: escreverSaida(r.email + u'\t' + r.motivo); break;
-            case ResultadoLinha::Repetido:
-                escreverSaida(r.email + QStringLiteral("\t(repetido)"));
-                break;
+            lote.push_back(std::move(linha));
+            if (qsizetype(lote.size()) == kLote) {
+                responderLote();
+                conferirLote();
             }
         }
+        responderLote();
+        conferirLote();
+        dispositivo.antesDeLer = nullptr;
     } catch (const ErroBancoDanificado &e) {
         escreverErro(QStringLiteral("tarvimel-cli check: %1").arg(e.mensagem()));
         return kSaidaBancoDanificado;

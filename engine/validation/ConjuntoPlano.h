@@ -76,6 +76,14 @@ public:
         return !m_slots.empty() && m_slots[posicao(v)] == v;
     }
 
+    // Brings the slot where a look-up of `v` starts into the processor's cache without waiting
+    // for it: a batch of values announced this way costs about one memory wait, not one each.
+    void preBuscar(const T &v) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[casa(v, m_slots.size() - 1)]);
+    }
+
     // Room for `n` values without growing.
     void reservar(qsizetype n)
     {

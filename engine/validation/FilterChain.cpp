@@ -6,6 +6,9 @@
 #include "shell/Mensagens.h"
 #include "shell/Util.h"
 
+#include <QtEndian>
+
+#include <array>
 #include <new>
 
 namespace {
@@ -51,14 +54,50 @@ bool ChavesFiltro::desligar(const QString &lista, QString *erro)
 
 MemoriaDuplicados::Impressao MemoriaDuplicados::impressao(QStringView email)
 {
-    // Two independently seeded 64-bit hashes of the text.
-    return {quint64(qHash(email, size_t(0x9E3779B97F4A7C15ull))),
-            quint64(qHash(email, size_t(0xC2B2AE3D27D4EB4Full)))};
+    // Two 64-bit hashes of the text, each with its own seed and multiplier, taken in one pass
+    // four characters at a time: this runs twice for every line of a list. For a given block
+    // each step is a bijection of its state, so texts of one length that differ in a single
+    // block never share a fingerprint.
+    const char16_t *p = email.utf16();
+    qsizetype n = email.size();
+    quint64 a = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    quint64 b = 0xC2B2AE3D27D4EB4Full ^ quint64(n);
+    const auto misturar = [&a, &b](quint64 k) {
+        a = (a ^ k) * 0xBF58476D1CE4E5B9ull;
+        a ^= a >> 31;
+        b = (b ^ k) * 0x94D049BB133111EBull;
+        b ^= b >> 29;
+    };
+    for (; n >= 4; p += 4, n -= 4)
+        misturar(qFromLittleEndian<quint64>(p));
+    quint64 resto = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        resto |= quint64(p[i]) << (16 * i);
+    misturar(resto);
+    // The final mix of MurmurHash3: every bit of the input moves every bit of the hash.
+    const auto final = [](quint64 h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return h;
+    };
+    return {final(a), final(b)};
 }
 
 bool MemoriaDuplicados::registrar(const QString &email)
 {
     return !m_vistos.inserir(impressao(email));
+}
+
+void MemoriaDuplicados::reservar(qsizetype n)
+{
+    try {
+        m_vistos.reservar(n);
+    } catch (const std::bad_alloc &) {
+        // The table grows as addresses come instead.
+    }
 }
 
 void MemoriaDuplicados::limpar()
@@ -72,25 +111,45 @@ FilterChain::~FilterChain() = default;
 
 QString FilterChain::normalizar(const QString &email)
 {
+    const QChar *c = email.constData();
+    qsizetype inicio = 0, fim = email.size();
+    while (inicio < fim && c[inicio].unicode() <= 32)
+        ++inicio;
+    while (fim > inicio && c[fim - 1].unicode() <= 32)
+        --fim;
     // Most addresses arrive lowercase ASCII already: then the text is only trimmed, with no
     // pass through the Unicode case tables.
-    for (const QChar c : email) {
-        if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+    for (qsizetype i = inicio; i < fim; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
             return apararControles(email.toLower());
     }
-    return apararControles(email);
+    return inicio == 0 && fim == email.size() ? email : email.mid(inicio, fim - inicio);
 }
 
 namespace {
 
-bool alfanumerico(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
-}
+// What each ASCII character may be in an address; anything else is none of these.
+enum : quint8 { kLocal = 1, kDominio = 2, kFimDominio = 4 };
 
-bool deLocal(char16_t c)
+constexpr std::array<quint8, 128> kClasses = [] {
+    std::array<quint8, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (alnum)
+            t[c] = kLocal | kDominio | kFimDominio;
+    }
+    t['_'] = kLocal;
+    t['+'] = kLocal;
+    t['.'] = kLocal;
+    t['-'] = kLocal | kDominio;
+    return t;
+}();
+
+bool eh(char16_t c, quint8 classe)
 {
-    return alfanumerico(c) || c == u'_' || c == u'.' || c == u'+' || c == u'-';
+    return c < 128 && (kClasses[c] & classe);
 }
 
 } // namespace
@@ -98,28 +157,30 @@ bool deLocal(char16_t c)
 bool FilterChain::sintaxeValida(QStringView email)
 {
     // Decides exactly as ^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$ does in
-    // PCRE, without a match object per address: this runs once for every line of a list.
+    // PCRE, in one pass and without a match object: this runs once for every line of a list.
     // As there, "$" also matches before one final "\n".
     if (email.endsWith(u'\n'))
         email.chop(1);
-    const qsizetype arroba = email.indexOf(u'@');
-    if (arroba < 1)
+    const char16_t *c = email.utf16();
+    const qsizetype n = email.size();
+    qsizetype i = 0;
+    while (i < n && eh(c[i], kLocal))
+        ++i;
+    if (i == 0 || i == n || c[i] != u'@')
         return false;
-    for (qsizetype i = 0; i < arroba; ++i) {
-        if (!deLocal(email[i].unicode()))
+    // The domain's first dot is the one the expression requires: before it only letters,
+    // digits and hyphens, at least one; after it letters, digits, dots and hyphens ending in
+    // a letter or digit.
+    const qsizetype dominio = ++i;
+    while (i < n && eh(c[i], kDominio))
+        ++i;
+    if (i == dominio || i + 1 >= n || c[i] != u'.')
+        return false;
+    for (++i; i < n; ++i) {
+        if (!eh(c[i], kDominio) && c[i] != u'.')
             return false;
     }
-    // The domain's first dot is the one the expression requires: nothing before it may be a
-    // dot, and after it come letters, digits, dots and hyphens ending in a letter or digit.
-    const QStringView dominio = email.sliced(arroba + 1);
-    const qsizetype ponto = dominio.indexOf(u'.');
-    if (ponto < 1 || ponto + 1 >= dominio.size() || !alfanumerico(dominio.back().unicode()))
-        return false;
-    for (const QChar c : dominio) {
-        if (!alfanumerico(c.unicode()) && c != u'-' && c != u'.')
-            return false;
-    }
-    return true;
+    return eh(c[n - 1], kFimDominio);
 }
 
 void FilterChain::novaMemoriaDuplicados(std::unique_ptr<MemoriaDuplicados> memoria)
@@ -129,55 +190,78 @@ void FilterChain::novaMemoriaDuplicados(std::unique_ptr<MemoriaDuplicados> memor
 
 void FilterChain::validarEmail(const QString &email, QString &motivo, QString &valido)
 {
-    motivo.clear();
-    valido.clear();
     const QString normal = normalizar(email);
+    Veredito v = verificarNormal(normal);
+    motivo = std::move(v.motivo);
+    valido = v.tipo == ResultadoLinha::Valido ? normal : QString();
+}
+
+FilterChain::Veredito FilterChain::verificarNormal(const QString &normal)
+{
     if (normal.isEmpty())
-        return;
-    ResultadoLinha r;
+        return {};
     try {
-        r = avaliar(normal, Entrada::Unico);
+        return avaliar(normal, Entrada::Unico);
     } catch (const ErroBancoDanificado &) {
         throw;
     } catch (const std::exception &e) {
-        r = falha(normal, textoDoErro(e));
+        return falha(textoDoErro(e));
     } catch (...) {
-        r = falha(normal, QStringLiteral("erro desconhecido"));
+        return falha(QStringLiteral("erro desconhecido"));
     }
-    if (r.tipo == ResultadoLinha::Valido)
-        valido = r.email;
-    else
-        motivo = r.motivo;
 }
 
 ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int colEmail,
-                                            ListGrid &validos, ListGrid &invalidos)
+                                             ListGrid &validos, ListGrid &invalidos)
 {
     const QString normal = normalizar(principal.cell(linha, colEmail));
     if (normal.isEmpty())
         return {};
     principal.setCell(linha, colEmail, normal);
-    ResultadoLinha r;
+    Veredito v;
     try {
-        r = avaliar(normal, Entrada::Grid);
-        if (r.tipo == ResultadoLinha::Valido)
+        v = avaliar(normal, Entrada::Grid);
+        if (v.tipo == ResultadoLinha::Valido)
             copiarLinhaGrid(linha, principal, validos);
-        else if (r.tipo == ResultadoLinha::Invalido)
-            gridAddInvalido(invalidos, normal, r.motivo);
-        return r;
+        else if (v.tipo == ResultadoLinha::Invalido)
+            gridAddInvalido(invalidos, normal, v.motivo);
+        return {v.tipo, normal, v.motivo};
     } catch (const ErroBancoDanificado &) {
         throw;
     } catch (const std::exception &e) {
-        r = falha(normal, textoDoErro(e));
+        v = falha(textoDoErro(e));
     } catch (...) {
-        r = falha(normal, QStringLiteral("erro desconhecido"));
+        v = falha(QStringLiteral("erro desconhecido"));
     }
     try {
-        gridAddInvalido(invalidos, normal, r.motivo);
+        gridAddInvalido(invalidos, normal, v.motivo);
     } catch (...) {
         // Nothing more can be done for this row; the run goes on with the next one.
     }
-    return r;
+    return {v.tipo, normal, v.motivo};
+}
+
+void FilterChain::validarLote(std::span<const QString> emails, const RespostaLote &resposta)
+{
+    // Far enough ahead to cover a wait on memory, near enough to keep the fetches in flight
+    // without queueing behind each other.
+    constexpr std::size_t kDistancia = 16;
+    std::array<QString, kDistancia> normais; // those of the addresses fetched ahead
+    const auto antecipar = [&](std::size_t j) {
+        QString &normal = normais[j % kDistancia];
+        normal = normalizar(emails[j]);
+        if (!normal.isEmpty())
+            m_processados->preBuscar(normal);
+    };
+    const std::size_t n = emails.size();
+    for (std::size_t j = 0; j < std::min(kDistancia, n); ++j)
+        antecipar(j);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QString normal = std::move(normais[i % kDistancia]);
+        if (i + kDistancia < n)
+            antecipar(i + kDistancia);
+        resposta(qsizetype(i), normal, verificarNormal(normal).motivo);
+    }
 }
 
 QString FilterChain::contarErroSintaxe()
@@ -187,10 +271,10 @@ QString FilterChain::contarErroSintaxe()
     return kErroSintaxe;
 }
 
-ResultadoLinha FilterChain::falha(const QString &email, const QString &erro)
+FilterChain::Veredito FilterChain::falha(const QString &erro)
 {
     contadores.incrementar(Contador::TotalInvalidos);
-    return {ResultadoLinha::Invalido, email, QStringLiteral("Erro na validação: ") + erro};
+    return {ResultadoLinha::Invalido, QStringLiteral("Erro na validação: ") + erro};
 }
 
 ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const QString &email, Entrada entrada)
@@ -209,20 +293,20 @@ ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const QString &email, Entra
     return ResultadoLinha::Valido;
 }
 
-ResultadoLinha FilterChain::avaliar(const QString &email, Entrada entrada)
+FilterChain::Veredito FilterChain::avaliar(const QString &email, Entrada entrada)
 {
     if (registrarNaMemoria(email, entrada) == ResultadoLinha::Repetido) {
         contadores.incrementar(Contador::TotalInvalidos);
         contadores.incrementar(Contador::Repetidos);
-        return {ResultadoLinha::Repetido, email, QStringLiteral("E-mail repetido")};
+        return {ResultadoLinha::Repetido, QStringLiteral("E-mail repetido")};
     }
-    const QString motivo = primeiraRejeicao(email, entrada);
+    QString motivo = primeiraRejeicao(email, entrada);
     if (!motivo.isEmpty()) {
         contadores.incrementar(Contador::TotalInvalidos);
-        return {ResultadoLinha::Invalido, email, motivo};
+        return {ResultadoLinha::Invalido, std::move(motivo)};
     }
     contadores.incrementar(Contador::TotalFinal);
-    return {ResultadoLinha::Valido, email, {}};
+    return {ResultadoLinha::Valido, {}};
 }
 
 QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada)
@@ -260,8 +344,8 @@ QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada)
     if (chaves.nomesRaros && gNomesRaros) {
         gErro.clear();
         // Brazilian addresses are never tested (the rule "*.br").
-        if (!email.endsWith(QLatin1String(".br"), Qt::CaseInsensitive)
-            && gNomesRaros->casaComLista(email, gErro)) {
+        if (!email.endsWith(QLatin1String(".br"), Qt::CaseInsensitive) &&
+            gNomesRaros->casaComLista(email, gErro)) {
             contadores.incrementar(Contador::NomesRaros);
             return QStringLiteral("Nomes raros: ") + gErro;
         }
@@ -275,8 +359,9 @@ QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada)
         if (tipo > 0) {
             contadores.incrementar(Contador::Bases);
             contadores.incrementar(Contador::EmailsInvalidos);
-            return tipo == 1 ? QStringLiteral("Base negativa: e-mail inexistente")
-                             : QStringLiteral("Base negativa: e-mail indisponível para recebimento");
+            return tipo == 1
+                       ? QStringLiteral("Base negativa: e-mail inexistente")
+                       : QStringLiteral("Base negativa: e-mail indisponível para recebimento");
         }
     }
     return {};

@@ -5,7 +5,9 @@
 #include "ListaFiltro.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <span>
 
 class ListGrid;
 
@@ -67,6 +69,10 @@ public:
     // True when the address was seen before; otherwise records it. May throw std::bad_alloc.
     virtual bool registrar(const QString &email);
     virtual void limpar();
+    // The address will be registered soon: its slot is fetched meanwhile (see preBuscar).
+    void preBuscar(QStringView email) const { m_vistos.preBuscar(impressao(email)); }
+    // Room for `n` addresses without growing, when there is memory for it (a hint only).
+    void reservar(qsizetype n);
     qsizetype tamanho() const { return m_vistos.tamanho(); }
 
     struct Impressao {
@@ -105,6 +111,16 @@ public:
     // the address's fault and would strike every address after it.
     void validarEmail(const QString &email, QString &motivo, QString &valido);
 
+    // Checks addresses (as read) in their order exactly as validarEmail does one at a time,
+    // handing `resposta` the position, the normalised address (empty for a blank one) and the
+    // reason (empty when valid) of each as soon as it is checked. The places in the duplicate
+    // memory of the addresses a little ahead, which lie anywhere in a table of tens of
+    // megabytes, are fetched meanwhile, so a batch waits on memory about once instead of once
+    // per address. Errors are raised as validarEmail raises them, after the answers of the
+    // addresses before.
+    using RespostaLote = std::function<void(qsizetype, const QString &, const QString &)>;
+    void validarLote(std::span<const QString> emails, const RespostaLote &resposta);
+
     // Counts a text that cannot be an address at all (a record without one, a line longer
     // than any address) as a syntax error, and returns that reason.
     QString contarErroSintaxe();
@@ -133,12 +149,19 @@ public:
 
 private:
     enum class Entrada { Unico, Grid };
+    // What the chain decided on an address (which the caller holds).
+    struct Veredito {
+        ResultadoLinha::Tipo tipo = ResultadoLinha::Vazio;
+        QString motivo;
+    };
+    // validarEmail over an address normalised already.
+    Veredito verificarNormal(const QString &normal);
     // Runs the chain over a normalised, non-blank address. Throws on unexpected errors.
-    ResultadoLinha avaliar(const QString &email, Entrada entrada);
+    Veredito avaliar(const QString &email, Entrada entrada);
     ResultadoLinha::Tipo registrarNaMemoria(const QString &email, Entrada entrada);
     // The reason when a filter after the duplicate one rejects, else empty.
     QString primeiraRejeicao(const QString &email, Entrada entrada);
-    ResultadoLinha falha(const QString &email, const QString &erro);
+    Veredito falha(const QString &erro);
 
     std::unique_ptr<MemoriaDuplicados> m_processados;
 };

@@ -5,7 +5,9 @@
 #include "Mensagens.h"
 #include "shell/Ambiente.h"
 #include "shell/Util.h"
+#include "validation/FilterChain.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,6 +33,9 @@ private slots:
     }
     void check_data();
     void check();
+    void checkRespondeCadaLinha_data();
+    void checkRespondeCadaLinha();
+    void checkListaLonga();
     void entradaPadrao_data();
     void entradaPadrao();
     void errosDeUso_data();
@@ -212,6 +217,92 @@ void TstCli::check()
     QCOMPARE(s.err, QString());
     QCOMPARE(s.status, 0);
     QCOMPARE(s.out, saida);
+}
+
+// Someone typing addresses gets the answer to each line before typing the next one.
+void TstCli::checkRespondeCadaLinha_data()
+{
+    QTest::addColumn<QStringList>("opcoes");
+    QTest::addColumn<QByteArray>("repetido");
+    QTest::newRow("unico") << QStringList{} << QByteArray("E-mail repetido");
+    QTest::newRow("sem mx") << QStringList{QStringLiteral("--off"), QStringLiteral("mx")}
+                            << QByteArray("E-mail repetido");
+    QTest::newRow("grade") << QStringList{QStringLiteral("--grid")} << QByteArray("(repetido)");
+}
+
+void TstCli::checkRespondeCadaLinha()
+{
+    QFETCH(QStringList, opcoes);
+    QFETCH(QByteArray, repetido);
+    QProcess p;
+    p.start(QStringLiteral(TARVIMEL_CLI),
+            QStringList{QStringLiteral("check"), QStringLiteral("--home"), m_home.path()} + opcoes);
+    QVERIFY(p.waitForStarted());
+    auto responder = [&p](const QByteArray &linha) {
+        p.write(linha);
+        QByteArray resposta;
+        QDeadlineTimer prazo(30000);
+        while (!resposta.endsWith('\n') && !prazo.hasExpired()) {
+            p.waitForReadyRead(100);
+            resposta += p.readAllStandardOutput();
+        }
+        return resposta;
+    };
+    QCOMPARE(responder("Ana@X.com\n"), QByteArray("ana@x.com\t\n"));
+    QCOMPARE(responder(" ana@x.com\r\n"), "ana@x.com\t" + repetido + '\n');
+    QCOMPARE(responder("bia@@x.com\n"), QByteArray("bia@@x.com\tErro de sintaxe\n"));
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+}
+
+// A list of thousands of lines, from a file or through a pipe, gives line by line what the
+// chain gives for each address on its own; a line longer than any address among them is one
+// syntax error.
+void TstCli::checkListaLonga()
+{
+    QByteArray lista;
+    QString esperado;
+    FilterChain chain;
+    chain.chaves.desligar(QStringLiteral("regras,armadilhas,paises,empirico,nomesraros,mx,negativa"),
+                          nullptr);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray linha;
+        switch (i % 6) {
+        case 0: linha = "Pessoa" + QByteArray::number(i % 700) + "@Exemplo.com.br"; break;
+        case 1: linha = " pessoa" + QByteArray::number(i % 500) + "@exemplo.com.br\t"; break;
+        case 2: linha = "sem-arroba" + QByteArray::number(i); break;
+        case 3: linha = i % 4 ? QByteArray("jos\xc3\xa9@x.com") : QByteArray(); break;
+        case 4: linha = "p" + QByteArray::number(i) + "@x.com"; break;
+        default: linha = "p" + QByteArray::number(i - 1) + "@X.com"; break;
+        }
+        if (i == 1500) {
+            linha = " " + QByteArray(2 * 1024 * 1024, 'Y') + "@x.com";
+            esperado += QString::fromLatin1(linha.trimmed().toLower()) +
+                        QStringLiteral("\tErro de sintaxe\n");
+        } else {
+            QString motivo, valido;
+            const QString texto = QString::fromUtf8(linha);
+            chain.validarEmail(texto, motivo, valido);
+            const QString normal = FilterChain::normalizar(texto);
+            esperado += normal.isEmpty() ? QStringLiteral("\n") : normal + u'\t' + motivo + u'\n';
+        }
+        lista += linha + (i % 5 ? "\n" : "\r\n");
+    }
+    const QStringList args{QStringLiteral("check"), QStringLiteral("--home"), m_home.path(),
+                           QStringLiteral("--off"),
+                           QStringLiteral("regras,armadilhas,paises,empirico,nomesraros,mx,negativa")};
+    const Saida pelaPipe = rodar(args, lista);
+    QCOMPARE(pelaPipe.status, 0);
+    QVERIFY(pelaPipe.out == esperado);
+
+    QProcess p;
+    p.setStandardInputFile(escreverLista(lista));
+    p.start(QStringLiteral(TARVIMEL_CLI), args);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()) == esperado);
 }
 
 void TstCli::errosDeUso_data()

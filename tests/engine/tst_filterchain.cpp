@@ -4,6 +4,7 @@
 #include "validation/FilterChain.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
@@ -84,6 +85,8 @@ private slots:
     void conjuntoPlano();
     void hashFixo();
     void validarEmailDevolveUmaSaida();
+    void loteIgualAUmAUm();
+    void impressoesDistintas();
     void repetidoIgnoraCaixaEEspacos();
     void filtros_data();
     void filtros();
@@ -289,6 +292,93 @@ void TstFilterChain::validarEmailDevolveUmaSaida()
     QVERIFY(motivo.isEmpty() && valido.isEmpty());
     for (int c = 0; c < kQtdContadores; ++c)
         QCOMPARE(chain.contadores.valor(Contador(c)), 0);
+}
+
+// A batch gives, address by address, what checking them one at a time gives: the same
+// reasons, normalised texts and counters, also with repeats far apart, blanks and every
+// filter answering, and whatever its length against how far ahead the memory is fetched.
+void TstFilterChain::loteIgualAUmAUm()
+{
+    const QStringList base = {QStringLiteral(" Ana@Exemplo.com "), QStringLiteral("ana@"),
+                              QStringLiteral(" \t "), QStringLiteral("teste@empresa.xyz"),
+                              QStringLiteral("juan@empresa.com.ar"), QString(),
+                              QStringLiteral("robo@empresa.com"), QStringLiteral("JOÃO@x.com"),
+                              QStringLiteral("bia@semmx.com"), QStringLiteral("caio@neg.com")};
+    QStringList enderecos;
+    for (int i = 0; i < 300; ++i) {
+        enderecos << base[i % base.size()];
+        enderecos << QStringLiteral("pessoa%1@exemplo.com.br").arg(i % 97);
+    }
+    const ListaFiltro regras({QStringLiteral("*.xyz")});
+    const ListaFiltro paises({QStringLiteral(".ar")});
+    auto montar = [&](FilterChain &c, EmpiricoFixo &emp, MxFixo &mx, BaseFixa &neg) {
+        c.gRegras = &regras;
+        c.gFiltroPaises = &paises;
+        c.empirico = &emp;
+        mx.porDominio.insert(QStringLiteral("semmx.com"), 0);
+        c.testeMx = &mx;
+        neg.tipos.insert(QStringLiteral("caio@neg.com"), 2);
+        c.baseNegativa = &neg;
+    };
+    for (const qsizetype tamanho : {qsizetype(1), qsizetype(5), qsizetype(17), qsizetype(600)}) {
+        FilterChain umAUm, emLote;
+        EmpiricoFixo emp1, emp2;
+        MxFixo mx1, mx2;
+        BaseFixa neg1, neg2;
+        montar(umAUm, emp1, mx1, neg1);
+        montar(emLote, emp2, mx2, neg2);
+        QStringList esperado, obtido;
+        for (const QString &e : enderecos) {
+            QString motivo, valido;
+            umAUm.validarEmail(e, motivo, valido);
+            esperado << FilterChain::normalizar(e) + u'|' + motivo;
+        }
+        for (qsizetype i = 0; i < enderecos.size(); i += tamanho) {
+            const QList<QString> lote = enderecos.mid(i, tamanho);
+            qsizetype proxima = 0;
+            emLote.validarLote(lote, [&](qsizetype pos, const QString &normal,
+                                         const QString &motivo) {
+                QCOMPARE(pos, proxima++);
+                obtido << normal + u'|' + motivo;
+            });
+            QCOMPARE(proxima, lote.size());
+        }
+        QCOMPARE(obtido, esperado);
+        for (int c = 0; c < kQtdContadores; ++c)
+            QCOMPARE(emLote.contadores.valor(Contador(c)), umAUm.contadores.valor(Contador(c)));
+        QCOMPARE(emLote.gProcessados().tamanho(), umAUm.gProcessados().tamanho());
+    }
+}
+
+// The duplicate memory keeps fingerprints, not texts: texts that differ only in their length,
+// their last character or a character past the first blocks must not share one.
+void TstFilterChain::impressoesDistintas()
+{
+    QSet<MemoriaDuplicados::Impressao> vistas;
+    qsizetype textos = 0;
+    auto ver = [&](const QString &t) {
+        vistas.insert(MemoriaDuplicados::impressao(t));
+        ++textos;
+    };
+    const QString alfabeto = QStringLiteral("a@.\0\u00e7\U0001F600");
+    QList<qsizetype> posicao;
+    for (int tamanho = 0; tamanho <= 7; ++tamanho) {
+        posicao.fill(0, tamanho);
+        for (;;) {
+            QString texto;
+            for (qsizetype p : posicao)
+                texto += alfabeto[p];
+            ver(texto);
+            int i = tamanho - 1;
+            while (i >= 0 && ++posicao[i] == alfabeto.size())
+                posicao[i--] = 0;
+            if (i < 0)
+                break;
+        }
+    }
+    for (int i = 0; i < 200000; ++i)
+        ver(QStringLiteral("pessoa%1@exemplo.com.br").arg(i));
+    QCOMPARE(qsizetype(vistas.size()), textos);
 }
 
 void TstFilterChain::repetidoIgnoraCaixaEEspacos()
