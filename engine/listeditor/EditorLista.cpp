@@ -16,7 +16,8 @@ namespace {
 
 bool emBranco(const QString &s)
 {
-    return s.trimmed().isEmpty();
+    // Trimmed as a view: a big pasted text is not copied to be tested.
+    return QStringView(s).trimmed().isEmpty();
 }
 
 // Counts a load, paste or save under way while it lives.
@@ -283,8 +284,13 @@ void EditorLista::colarCheck(const QString &texto)
                 if (delimitador.isNull()) {
                     acrescentar(linhas[i]);
                 } else {
-                    for (const QStringView campo : linhas[i].split(delimitador))
-                        acrescentar(campo);
+                    // Cut at each delimiter without making a list of the pieces.
+                    const QStringView linha = linhas[i];
+                    qsizetype inicio = 0;
+                    for (qsizetype fim; (fim = linha.indexOf(delimitador, inicio)) >= 0;
+                         inicio = fim + 1)
+                        acrescentar(linha.sliced(inicio, fim - inicio));
+                    acrescentar(linha.sliced(inicio));
                 }
                 if (campos.size() > g.colCount())
                     g.setColCount(int(campos.size()));

@@ -204,9 +204,13 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
             p.stepProgress({}, QStringLiteral("Processando: ") + formatarContagem(r),
                            QStringLiteral("Identificados: ") + formatarContagem(identificados));
     }
+    // The file's entries are done with: their room goes back before the sort takes its own.
+    chaves = ConjuntoPlano<MemoriaDuplicados::Impressao>();
+    textoArquivo = QString();
     const std::vector<int> ordem =
         ordemSemDuplicados(int(ficam.size()), [&](int i, QString &texto) {
-            texto.clear();
+            // resize() keeps the buffer, where clear() would free it.
+            texto.resize(0);
             acrescentarLinhaComTabs(texto, grid, ficam[std::size_t(i)]);
         });
     QString resultado;

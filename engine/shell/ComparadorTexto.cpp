@@ -253,8 +253,11 @@ std::vector<int> ChavesOrdenacao::ordem() const
         it.entrada = i;
     }
     const auto antes = [this](const Item &a, const Item &b) {
-        if (a.inicio != b.inicio)
-            return a.inicio < b.inicio;
+        // Word by word: comparing the arrays whole calls memcmp, most of the sort's time.
+        for (std::size_t w = 0; w < kPartes; ++w) {
+            if (a.inicio[w] != b.inicio[w])
+                return a.inicio[w] < b.inicio[w];
+        }
         // Equal beginnings (short keys padded with zeros): a key that ends there comes first.
         const std::string_view ka = chave(a.entrada);
         const std::string_view kb = chave(b.entrada);

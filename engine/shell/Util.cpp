@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 qint64 tamanhoArquivo(const QString &caminho)
@@ -144,9 +145,62 @@ QString formatarContagem(qint64 valor)
     return valor == 0 ? QString() : formatarContador(valor);
 }
 
+namespace {
+
+// Digits in groups of three from the right, `separador` between the groups.
+QString agruparDeTres(qint64 valor, QStringView separador)
+{
+    quint64 resto = valor < 0 ? 0 - quint64(valor) : quint64(valor);
+    char16_t digitos[20];
+    int n = 0;
+    do {
+        digitos[n++] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    QString r;
+    r.reserve(n + (n / 3) * separador.size() + 1);
+    if (valor < 0)
+        r += u'-';
+    for (int i = n - 1; i >= 0; --i) {
+        r += QChar(digitos[i]);
+        if (i > 0 && i % 3 == 0)
+            r += separador;
+    }
+    return r;
+}
+
+} // namespace
+
 QString formatarContador(qint64 valor)
 {
-    QLocale local;
-    local.setNumberOptions(local.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return local.toString(valor);
+    // QLocale asks the system's locale service on every call, which costs more than the
+    // progress texts of a million rows can bear. Most locales write ASCII digits in groups of
+    // three: once a locale is seen to write these samples that way, it is done here.
+    const QLocale local;
+    const auto comGrupos = [&local] {
+        QLocale l = local;
+        l.setNumberOptions(l.numberOptions() & ~QLocale::OmitGroupSeparator);
+        return l;
+    };
+    struct Agrupamento {
+        QLocale locale = QLocale::c();
+        QString separador;
+        bool deTres = false;
+        bool conhecido = false;
+    };
+    thread_local Agrupamento a;
+    if (!a.conhecido || !(a.locale == local)) {
+        const QLocale l = comGrupos();
+        a.locale = local;
+        a.separador = l.groupSeparator();
+        a.deTres = true;
+        for (const qint64 amostra :
+             {qint64(7), qint64(1234), qint64(12345), qint64(123456), qint64(-1234567),
+              std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
+            if (l.toString(amostra) != agruparDeTres(amostra, a.separador))
+                a.deTres = false;
+        }
+        a.conhecido = true;
+    }
+    return a.deTres ? agruparDeTres(valor, a.separador) : comGrupos().toString(valor);
 }

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 class TstUtil : public QObject {
     Q_OBJECT
@@ -25,6 +26,7 @@ private slots:
     void titulos();
     void dicaSilenciadaNaoAparece();
     void gravarDicaMantemOutrasLinhas();
+    void formatarContador_data();
     void formatarContador();
 
 private:
@@ -161,8 +163,30 @@ void TstUtil::gravarDicaMantemOutrasLinhas()
     QVERIFY(!ArquivoDicas::silenciada(QStringLiteral("210323")));
 }
 
+void TstUtil::formatarContador_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil);
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France);
+    QTest::newRow("es_ES") << QLocale(QLocale::Spanish, QLocale::Spain);
+    QTest::newRow("hi_IN") << QLocale(QLocale::Hindi, QLocale::India);
+    QTest::newRow("ar_EG") << QLocale(QLocale::Arabic, QLocale::Egypt);
+}
+
 void TstUtil::formatarContador()
 {
+    // Counts read exactly as the locale in use writes them with its groups, whichever it is.
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    QLocale referencia = locale;
+    referencia.setNumberOptions(referencia.numberOptions() & ~QLocale::OmitGroupSeparator);
+    for (const qint64 v : {qint64(0), qint64(5), qint64(999), qint64(1000), qint64(1234),
+                           qint64(12345), qint64(1234567), qint64(-1000), qint64(-98765432),
+                           qint64(1) << 62, std::numeric_limits<qint64>::min()})
+        QCOMPARE(::formatarContador(v), referencia.toString(v));
+
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QCOMPARE(::formatarContador(0), QStringLiteral("0"));
     QCOMPARE(::formatarContador(1234567), QStringLiteral("1.234.567"));
