@@ -177,28 +177,39 @@ private:
     bool m_temZero = false;
 };
 
-// A 64-bit hash of a text that is the same in every process, on every machine and in every
-// build (qHash is seeded and picks its method by processor), so it can be stored.
-inline quint64 hashFixo(QStringView texto)
+// Hands a text to `misturar` four UTF-16 units at a time as 64-bit numbers, the last block
+// (perhaps empty) padded with zeros: the walk every hash of a text here shares.
+template <typename F> inline void blocosDoTexto(QStringView texto, F &&misturar)
 {
     const char16_t *p = texto.utf16();
     qsizetype n = texto.size();
-    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
-    const auto misturar = [&h](quint64 k) {
-        h = (h ^ k) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    };
     for (; n >= 4; p += 4, n -= 4)
         misturar(qFromLittleEndian<quint64>(p));
     quint64 resto = 0;
     for (qsizetype i = 0; i < n; ++i)
         resto |= quint64(p[i]) << (16 * i);
     misturar(resto);
-    // The final mix of MurmurHash3: every bit of the input moves every bit of the hash.
+}
+
+// The final mix of MurmurHash3: every bit of the input moves every bit of the hash.
+inline quint64 misturaFinal(quint64 h)
+{
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 33;
     return h;
+}
+
+// A 64-bit hash of a text that is the same in every process, on every machine and in every
+// build (qHash is seeded and picks its method by processor), so it can be stored.
+inline quint64 hashFixo(QStringView texto)
+{
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(texto.size());
+    blocosDoTexto(texto, [&h](quint64 k) {
+        h = (h ^ k) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    });
+    return misturaFinal(h);
 }

@@ -6,7 +6,6 @@
 #include "shell/Mensagens.h"
 #include "shell/Util.h"
 
-#include <QtEndian>
 
 #include <array>
 #include <new>
@@ -58,32 +57,15 @@ MemoriaDuplicados::Impressao MemoriaDuplicados::impressao(QStringView email)
     // four characters at a time: this runs twice for every line of a list. For a given block
     // each step is a bijection of its state, so texts of one length that differ in a single
     // block never share a fingerprint.
-    const char16_t *p = email.utf16();
-    qsizetype n = email.size();
-    quint64 a = 0x9E3779B97F4A7C15ull ^ quint64(n);
-    quint64 b = 0xC2B2AE3D27D4EB4Full ^ quint64(n);
-    const auto misturar = [&a, &b](quint64 k) {
+    quint64 a = 0x9E3779B97F4A7C15ull ^ quint64(email.size());
+    quint64 b = 0xC2B2AE3D27D4EB4Full ^ quint64(email.size());
+    blocosDoTexto(email, [&a, &b](quint64 k) {
         a = (a ^ k) * 0xBF58476D1CE4E5B9ull;
         a ^= a >> 31;
         b = (b ^ k) * 0x94D049BB133111EBull;
         b ^= b >> 29;
-    };
-    for (; n >= 4; p += 4, n -= 4)
-        misturar(qFromLittleEndian<quint64>(p));
-    quint64 resto = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        resto |= quint64(p[i]) << (16 * i);
-    misturar(resto);
-    // The final mix of MurmurHash3: every bit of the input moves every bit of the hash.
-    const auto final = [](quint64 h) {
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        h *= 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 33;
-        return h;
-    };
-    return {final(a), final(b)};
+    });
+    return {misturaFinal(a), misturaFinal(b)};
 }
 
 bool MemoriaDuplicados::registrar(const QString &email)
