@@ -17,7 +17,12 @@ constexpr qsizetype kBlocoSaida = 64 * 1024;
 
 QByteArray &bufferSaida()
 {
-    static QByteArray buffer;
+    // Room for a whole block and the text that fills it, so writing never moves it.
+    static QByteArray buffer = [] {
+        QByteArray b;
+        b.reserve(2 * kBlocoSaida);
+        return b;
+    }();
     return buffer;
 }
 
@@ -37,16 +42,19 @@ void escreverTexto(QStringView texto)
 {
     QByteArray &b = bufferSaida();
     // ASCII, nearly every address, is copied byte for byte; anything else is encoded.
-    const qsizetype inicio = b.size();
-    b.resize(inicio + texto.size());
-    char *destino = b.data() + inicio;
-    for (const QChar c : texto) {
-        if (c.unicode() >= 0x80) {
-            b.truncate(inicio);
-            b += texto.toUtf8();
-            break;
-        }
-        *destino++ = char(c.unicode());
+    const char16_t *c = texto.utf16();
+    const qsizetype n = texto.size();
+    char16_t todos = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        todos |= c[i];
+    if (todos >= 0x80) {
+        b += texto.toUtf8();
+    } else {
+        const qsizetype inicio = b.size();
+        b.resize(inicio + n);
+        char *destino = b.data() + inicio;
+        for (qsizetype i = 0; i < n; ++i)
+            destino[i] = char(c[i]);
     }
     if (b.size() >= kBlocoSaida)
         descarregarSaida();

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <poll.h>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -92,36 +93,36 @@ int comandoCheck(const QStringList &args)
     // is answered when full, and before any read of standard input: someone typing gets each
     // answer at once. An error met there (a damaged database) stops the batch, with the answers
     // before it written, and is raised on the way out of the read.
+    // The strings of a batch stay from one batch to the next, so a line read into one reuses
+    // its room instead of taking new memory.
     constexpr qsizetype kLote = 256;
-    std::vector<QString> lote;
-    lote.reserve(kLote);
-    QString saida; // the answers of a batch, written out together
+    std::vector<QString> lote(kLote);
+    qsizetype naLote = 0;
     std::exception_ptr erroLote;
-    const FilterChain::RespostaLote anotar = [&saida](qsizetype, const QString &normal,
-                                                      const QString &motivo) {
+    const FilterChain::RespostaLote anotar = [](qsizetype, const QString &normal,
+                                                const QString &motivo) {
         if (!normal.isEmpty()) {
-            saida += normal;
-            saida += u'\t';
-            saida += motivo;
+            escreverTexto(normal);
+            escreverTexto(u"\t");
+            escreverTexto(motivo);
         }
-        saida += u'\n';
+        escreverTexto(u"\n");
     };
     auto responderLote = [&] {
-        if (lote.empty() || erroLote)
+        if (naLote == 0 || erroLote)
             return;
+        const std::span<const QString> linhas(lote.data(), std::size_t(naLote));
+        naLote = 0;
         try {
             if (modoGrid) {
-                for (const QString &l : lote)
+                for (const QString &l : linhas)
                     responderGrid(l);
             } else {
-                chain.validarLote(lote, anotar);
+                chain.validarLote(linhas, anotar);
             }
         } catch (...) {
             erroLote = std::current_exception();
         }
-        escreverTexto(saida);
-        saida.resize(0); // keeps the allocation for the next batch
-        lote.clear();
     };
     auto conferirLote = [&] {
         if (erroLote)
@@ -166,8 +167,9 @@ int comandoCheck(const QStringList &args)
                 escreverSaida({});
                 continue;
             }
-            lote.push_back(std::move(linha));
-            if (qsizetype(lote.size()) == kLote) {
+            // The line's string takes the place of the one there, whose room the next read reuses.
+            std::swap(lote[std::size_t(naLote++)], linha);
+            if (naLote == kLote) {
                 responderLote();
                 conferirLote();
             }

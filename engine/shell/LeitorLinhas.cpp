@@ -47,6 +47,26 @@ bool ehBranco(QChar c)
     return c.unicode() <= 32;
 }
 
+// Nearly every line of a list is ASCII, whose UTF-16 code is its bytes widened: such a line is
+// copied into `linha` in place, which keeps its room from one line to the next when the caller
+// reuses it, instead of being decoded into a new string. False, leaving `linha` as it was, for
+// any other text.
+bool lerAscii(QByteArrayView bytes, QString &linha)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    uchar todos = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        todos |= b[i];
+    if (todos >= 0x80)
+        return false;
+    linha.resize(n);
+    char16_t *d = reinterpret_cast<char16_t *>(linha.data());
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = b[i];
+    return true;
+}
+
 } // namespace
 
 LeitorLinhas::LeitorLinhas(const QString &caminho)
@@ -153,7 +173,9 @@ bool LeitorLinhas::proximaLinha8(QString &linha)
                 fimLinha = m_pos + inteiro;
         }
         const QByteArrayView bytes(m_bytes.constData() + m_pos, fimLinha - m_pos);
-        if (m_modo == Modo::Utf8) {
+        if (lerAscii(bytes, linha)) {
+            // Both encodings agree on ASCII.
+        } else if (m_modo == Modo::Utf8) {
             m_utf8.resetState();
             linha = m_utf8.decode(bytes);
             if (m_utf8.hasError())
