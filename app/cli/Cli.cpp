@@ -5,6 +5,7 @@
 #include "storage/ArquivosPadrao.h"
 #include "storage/TdtmPrincipal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,49 +16,61 @@ namespace {
 // Standard output goes out in blocks: a write per line would cost more than checking it.
 constexpr qsizetype kBlocoSaida = 64 * 1024;
 
-QByteArray &bufferSaida()
+struct BufferSaida {
+    char dados[kBlocoSaida];
+    qsizetype tamanho = 0;
+};
+
+BufferSaida &bufferSaida()
 {
-    // Room for a whole block and the text that fills it, so writing never moves it.
-    static QByteArray buffer = [] {
-        QByteArray b;
-        b.reserve(2 * kBlocoSaida);
-        return b;
-    }();
+    static BufferSaida buffer;
     return buffer;
+}
+
+// Copies `n` units of `texto` into the block, converting each with `unidade`, and writes out
+// every block it fills.
+template <typename T, typename F> void juntarNaSaida(const T *texto, qsizetype n, F unidade)
+{
+    BufferSaida &b = bufferSaida();
+    while (n > 0) {
+        const qsizetype parte = std::min(n, kBlocoSaida - b.tamanho);
+        char *destino = b.dados + b.tamanho;
+        for (qsizetype i = 0; i < parte; ++i)
+            destino[i] = unidade(texto[i]);
+        b.tamanho += parte;
+        texto += parte;
+        n -= parte;
+        if (b.tamanho == kBlocoSaida)
+            descarregarSaida();
+    }
 }
 
 } // namespace
 
 void descarregarSaida()
 {
-    QByteArray &b = bufferSaida();
-    if (!b.isEmpty()) {
-        std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
-        b.truncate(0); // keeps the allocation for the next block
+    BufferSaida &b = bufferSaida();
+    if (b.tamanho > 0) {
+        std::fwrite(b.dados, 1, std::size_t(b.tamanho), stdout);
+        b.tamanho = 0;
     }
     std::fflush(stdout);
 }
 
 void escreverTexto(QStringView texto)
 {
-    QByteArray &b = bufferSaida();
-    // ASCII, nearly every address, is copied byte for byte; anything else is encoded.
+    // ASCII, nearly every address, is copied unit for unit; anything else is encoded.
     const char16_t *c = texto.utf16();
     const qsizetype n = texto.size();
     char16_t todos = 0;
     for (qsizetype i = 0; i < n; ++i)
         todos |= c[i];
-    if (todos >= 0x80) {
-        b += texto.toUtf8();
-    } else {
-        const qsizetype inicio = b.size();
-        b.resize(inicio + n);
-        char *destino = b.data() + inicio;
-        for (qsizetype i = 0; i < n; ++i)
-            destino[i] = char(c[i]);
+    if (todos < 0x80) {
+        juntarNaSaida(c, n, [](char16_t u) { return char(u); });
+        return;
     }
-    if (b.size() >= kBlocoSaida)
-        descarregarSaida();
+    const QByteArray utf8 = texto.toUtf8();
+    juntarNaSaida(utf8.constData(), utf8.size(), [](char b) { return b; });
 }
 
 void escreverSaida(QStringView texto)

@@ -3,6 +3,7 @@
 #include "Erro.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
 qsizetype semSequenciaCortada(const char *b, qsizetype n)
 {
@@ -45,6 +46,26 @@ LeitorLinhas::Modo modoUtf16(const QByteArray &b, bool &eh)
 bool ehBranco(QChar c)
 {
     return c.unicode() <= 32;
+}
+
+// The first CR or LF in [p, fim), or fim. Eight bytes are looked at a time: for each, a byte
+// equal to the one sought becomes zero, and the lowest zero byte of a word is found exactly by
+// the borrow of a subtraction (a borrow only flags bytes above the first zero).
+const char *quebraDeLinha(const char *p, const char *fim)
+{
+    constexpr quint64 kUns = 0x0101010101010101ull;
+    constexpr quint64 kAltos = 0x8080808080808080ull;
+    for (; fim - p >= 8; p += 8) {
+        const quint64 v = qFromLittleEndian<quint64>(p);
+        const quint64 lf = v ^ (kUns * '\n');
+        const quint64 cr = v ^ (kUns * '\r');
+        const quint64 achou = (((lf - kUns) & ~lf) | ((cr - kUns) & ~cr)) & kAltos;
+        if (achou)
+            return p + qCountTrailingZeroBits(achou) / 8;
+    }
+    while (p < fim && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
 }
 
 // Nearly every line of a list is ASCII, whose UTF-16 code is its bytes widened: such a line is
@@ -148,9 +169,7 @@ bool LeitorLinhas::proximaLinha8(QString &linha)
     for (;;) {
         const char *inicio = m_bytes.constData() + busca;
         const char *fim = m_bytes.constData() + m_bytes.size();
-        const char *p = inicio;
-        while (p < fim && *p != '\n' && *p != '\r')
-            ++p;
+        const char *p = quebraDeLinha(inicio, fim);
         const qsizetype quebra = p - m_bytes.constData();
         const bool achou = p < fim;
         // A CR at the end of the block may be followed by an LF in the next one.

@@ -100,12 +100,14 @@ QString FilterChain::normalizar(const QString &email)
     while (fim > inicio && c[fim - 1].unicode() <= 32)
         --fim;
     // Most addresses arrive lowercase ASCII already: then the text is only trimmed, with no
-    // pass through the Unicode case tables.
-    for (qsizetype i = inicio; i < fim; ++i) {
-        const char16_t u = c[i].unicode();
-        if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
-            return apararControles(email.toLower());
-    }
+    // pass through the Unicode case tables. The whole text is looked at without stopping
+    // early, a loop the compiler runs many characters at a time.
+    const char16_t *u = reinterpret_cast<const char16_t *>(c);
+    char16_t mudaria = 0;
+    for (qsizetype i = inicio; i < fim; ++i)
+        mudaria |= char16_t(u[i] & 0xFF80) | char16_t(char16_t(u[i] - u'A') < 26 ? 1 : 0);
+    if (mudaria != 0)
+        return apararControles(email.toLower());
     return inicio == 0 && fim == email.size() ? email : email.mid(inicio, fim - inicio);
 }
 

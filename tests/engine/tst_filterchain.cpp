@@ -110,6 +110,16 @@ void TstFilterChain::normalizar_data()
     QTest::newRow("controles nas pontas") << QStringLiteral("\x01\x1f" "a@b.com\r\n") << QStringLiteral("a@b.com");
     QTest::newRow("branco no meio fica") << QStringLiteral(" a b@c.com ") << QStringLiteral("a b@c.com");
     QTest::newRow("acentos minusculos") << QStringLiteral("ÇÃO@X.COM") << QStringLiteral("ção@x.com");
+    // Long enough to be looked at many characters at a time, changed only near the end.
+    QTest::newRow("capital no fim de texto longo")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123@exemplo.coM")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123@exemplo.com");
+    QTest::newRow("acento no fim de texto longo")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123@exemplo.cÓ")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123@exemplo.có");
+    QTest::newRow("minusculo longo fica")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123@[exemplo].com")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123@[exemplo].com");
     QTest::newRow("so brancos") << QStringLiteral(" \t\r\n") << QString();
     // Only codes up to 32 are stripped: a no-break space stays.
     QTest::newRow("nbsp fica") << QStringLiteral("\u00a0a@b.com") << QStringLiteral("\u00a0a@b.com");

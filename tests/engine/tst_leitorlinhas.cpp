@@ -135,6 +135,23 @@ void TstLeitorLinhas::linhas_data()
         << QByteArray("a\rb\nc\r\nd\r\r\ne")
         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                        QStringLiteral("d"), QString(),           QStringLiteral("e")};
+    // Breaks at every place in and across the eight-byte words the search takes at a time, next
+    // to characters one bit away from CR and LF; lines of every length follow longer ones, and
+    // ASCII lines follow accented ones.
+    QByteArray todas;
+    QStringList esperadas;
+    const char *const fins[] = {"\n", "\r", "\r\n"};
+    for (int n = 0; n < 40; ++n) {
+        QByteArray linha;
+        const char vizinhos[] = {'\x0b', '\x0c', '\x0e', 'a', '\x09', '\x01', 'b', '\x0f', '\x1a'};
+        for (int k = 0; k < n; ++k)
+            linha += vizinhos[k % 9];
+        if (n % 7 == 3)
+            linha += "\xc3\xa9";
+        todas += linha + fins[n % 3];
+        esperadas << QString::fromUtf8(linha);
+    }
+    QTest::newRow("quebras em toda posição") << todas << esperadas;
     const QByteArray longa(5 * kMax / 2, 'x');
     QTest::newRow("linha longa") << longa + "\nfim"
                                  << QStringList{QString::fromLatin1(longa), QStringLiteral("fim")};
