@@ -227,23 +227,29 @@ ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int
 
 void FilterChain::validarLote(std::span<const QString> emails, const RespostaLote &resposta)
 {
-    // Far enough ahead to cover a wait on memory, near enough to keep the fetches in flight
-    // without queueing behind each other.
-    constexpr std::size_t kDistancia = 16;
-    std::array<QString, kDistancia> normais; // those of the addresses fetched ahead
-    const auto antecipar = [&](std::size_t j) {
-        QString &normal = normais[j % kDistancia];
-        normal = normalizar(emails[j]);
-        if (!normal.isEmpty())
-            m_processados->preBuscar(normal);
+    // The places of a group of addresses are fetched together, a group ahead of the one being
+    // checked: a fetch that has to look up its page first holds up the processor until it has,
+    // and fetches issued one right after the other look up their pages at the same time.
+    constexpr std::size_t kGrupo = 8;
+    std::array<QString, 2 * kGrupo> normais; // of the group being checked and the next one
+    const auto anteciparGrupo = [&](std::size_t inicio) {
+        const std::size_t fim = std::min(inicio + kGrupo, emails.size());
+        std::array<MemoriaDuplicados::Impressao, kGrupo> impressoes;
+        std::size_t n = 0;
+        for (std::size_t j = inicio; j < fim; ++j) {
+            QString &normal = normais[j % normais.size()];
+            normal = normalizar(emails[j]);
+            if (!normal.isEmpty())
+                impressoes[n++] = MemoriaDuplicados::impressao(normal);
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            m_processados->preBuscar(impressoes[k]);
     };
-    const std::size_t n = emails.size();
-    for (std::size_t j = 0; j < std::min(kDistancia, n); ++j)
-        antecipar(j);
-    for (std::size_t i = 0; i < n; ++i) {
-        const QString normal = std::move(normais[i % kDistancia]);
-        if (i + kDistancia < n)
-            antecipar(i + kDistancia);
+    anteciparGrupo(0);
+    for (std::size_t i = 0; i < emails.size(); ++i) {
+        if (i % kGrupo == 0 && i + kGrupo < emails.size())
+            anteciparGrupo(i + kGrupo);
+        const QString normal = std::move(normais[i % normais.size()]);
         resposta(qsizetype(i), normal, verificarNormal(normal).motivo);
     }
 }

@@ -70,7 +70,7 @@ public:
     virtual bool registrar(const QString &email);
     virtual void limpar();
     // The address will be registered soon: its slot is fetched meanwhile (see preBuscar).
-    void preBuscar(QStringView email) const { m_vistos.preBuscar(impressao(email)); }
+    void preBuscar(QStringView email) const { preBuscar(impressao(email)); }
     // Room for `n` addresses without growing, when there is memory for it (a hint only).
     void reservar(qsizetype n);
     qsizetype tamanho() const { return m_vistos.tamanho(); }
@@ -82,6 +82,7 @@ public:
         friend size_t qHash(const Impressao &i, size_t seed = 0) noexcept { return i.a ^ seed; }
     };
     static Impressao impressao(QStringView email);
+    void preBuscar(const Impressao &impressao) const { m_vistos.preBuscar(impressao); }
 
 private:
     ConjuntoPlano<Impressao> m_vistos;

@@ -330,7 +330,8 @@ void TstFilterChain::loteIgualAUmAUm()
         neg.tipos.insert(QStringLiteral("caio@neg.com"), 2);
         c.baseNegativa = &neg;
     };
-    for (const qsizetype tamanho : {qsizetype(1), qsizetype(5), qsizetype(17), qsizetype(600)}) {
+    for (const qsizetype tamanho :
+         {qsizetype(1), qsizetype(5), qsizetype(8), qsizetype(16), qsizetype(17), qsizetype(600)}) {
         FilterChain umAUm, emLote;
         EmpiricoFixo emp1, emp2;
         MxFixo mx1, mx2;
