@@ -69,8 +69,6 @@ public:
     // True when the address was seen before; otherwise records it. May throw std::bad_alloc.
     virtual bool registrar(const QString &email);
     virtual void limpar();
-    // The address will be registered soon: its slot is fetched meanwhile (see preBuscar).
-    void preBuscar(QStringView email) const { preBuscar(impressao(email)); }
     // Room for `n` addresses without growing, when there is memory for it (a hint only).
     void reservar(qsizetype n);
     qsizetype tamanho() const { return m_vistos.tamanho(); }
@@ -82,6 +80,8 @@ public:
         friend size_t qHash(const Impressao &i, size_t seed = 0) noexcept { return i.a ^ seed; }
     };
     static Impressao impressao(QStringView email);
+    // The address of this fingerprint will be registered soon: its slot is fetched meanwhile
+    // (see ConjuntoPlano::preBuscar).
     void preBuscar(const Impressao &impressao) const { m_vistos.preBuscar(impressao); }
 
 private:
