@@ -26,6 +26,7 @@ QString apararControles(const QString &texto);
 QStringList ordenarSemDuplicados(const QStringList &linhas);
 // The same for `n` lines made on demand: `linha(i, texto)` puts line i in `texto` (a buffer
 // used again, so that making a line need not allocate; some lines are asked more than once).
+// Big sets are read on two threads: `linha` must be safe to call from two threads at once.
 // The positions of the lines that stay, in order.
 std::vector<int> ordemSemDuplicados(int n, const std::function<void(int, QString &)> &linha);
 
