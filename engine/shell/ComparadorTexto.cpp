@@ -1,5 +1,7 @@
 #include "ComparadorTexto.h"
 
+#include "Util.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <array>
@@ -257,8 +259,8 @@ bool emDuasLinhas(const std::function<void()> &primeira, const std::function<voi
 
 void ChavesOrdenacao::reservar(qsizetype entradas, qsizetype bytes)
 {
-    m_partes.back().inicios.reserve(std::size_t(entradas));
-    m_partes.back().bytes.reserve(std::size_t(bytes));
+    reservarGrande(m_partes.back().inicios, std::size_t(entradas));
+    reservarGrande(m_partes.back().bytes, std::size_t(bytes));
 }
 
 int ChavesOrdenacao::size() const
@@ -275,8 +277,8 @@ bool ChavesOrdenacao::montar(int n, const std::function<bool(int, std::string &)
     m_partes.assign(metade < n ? 2 : 1, Parte{});
     // Room reserved generously: room never touched costs nothing, growing costs copies.
     const auto fazer = [&](Parte &parte, int de, int ate) {
-        parte.inicios.reserve(std::size_t(ate - de));
-        parte.bytes.reserve(std::size_t(ate - de) * 128);
+        reservarGrande(parte.inicios, std::size_t(ate - de));
+        reservarGrande(parte.bytes, std::size_t(ate - de) * 128);
         for (int i = de; i < ate; ++i) {
             parte.inicios.push_back(qsizetype(parte.bytes.size()));
             if (!chave(i, parte.bytes))
@@ -321,7 +323,9 @@ std::vector<int> ChavesOrdenacao::ordem() const
         std::array<quint64, kPartes> inicio;
         int entrada;
     };
-    std::vector<Item> itens(static_cast<std::size_t>(size()));
+    std::vector<Item> itens;
+    reservarGrande(itens, std::size_t(size()));
+    itens.resize(std::size_t(size()));
     const auto antes = [this](const Item &a, const Item &b) {
         // Word by word: comparing the arrays whole calls memcmp, most of the sort's time.
         for (std::size_t w = 0; w < kPartes; ++w) {
@@ -355,7 +359,7 @@ std::vector<int> ChavesOrdenacao::ordem() const
     };
     const std::size_t meio = itens.size() / 2;
     std::vector<int> r;
-    r.reserve(itens.size());
+    reservarGrande(r, itens.size());
     if (meio >= kMetadeMinima &&
         emDuasLinhas([&] { ordenar(0, meio); }, [&] { ordenar(meio, itens.size()); })) {
         // Merged straight into the entries: a second array of items would cost its room.

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include <sys/mman.h>
+
 qint64 tamanhoArquivo(const QString &caminho)
 {
     const QFileInfo info(caminho);
@@ -136,6 +138,16 @@ QStringList ordenarSemDuplicados(const QStringList &linhas)
     for (const int i : ordem)
         r << linhas[i];
     return r;
+}
+
+void pedirPaginasGrandes(const void *inicio, std::size_t bytes)
+{
+    constexpr std::uintptr_t kPaginaGrande = 2 * 1024 * 1024;
+    const auto a = reinterpret_cast<std::uintptr_t>(inicio);
+    const std::uintptr_t de = (a + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    const std::uintptr_t ate = (a + bytes) & ~(kPaginaGrande - 1);
+    if (ate > de)
+        ::madvise(reinterpret_cast<void *>(de), ate - de, MADV_HUGEPAGE);
 }
 
 QString formatarContagem(qint64 valor)

@@ -30,6 +30,17 @@ QStringList ordenarSemDuplicados(const QStringList &linhas);
 // The positions of the lines that stay, in order.
 std::vector<int> ordemSemDuplicados(int n, const std::function<void(int, QString &)> &linha);
 
+// Asks for the whole 2 MiB pages within a buffer not touched yet to be backed by 2 MiB pages:
+// with 4 KiB pages the first touch of each page faults, which on some machines costs more than
+// filling it. Only advice: where the kernel has no big pages nothing changes.
+void pedirPaginasGrandes(const void *inicio, std::size_t bytes);
+// Reserves room for `n` elements in a vector or string about to be filled, asking for big pages.
+template <typename Recipiente> void reservarGrande(Recipiente &r, std::size_t n)
+{
+    r.reserve(n);
+    pedirPaginasGrandes(r.data(), r.capacity() * sizeof(*r.data()));
+}
+
 // A count as the counters show it ("#,##0": thousands grouped in the user's locale).
 QString formatarContador(qint64 valor);
 // A count as the list editor's progress shows it ("#,##": grouped, zero shown as nothing).
