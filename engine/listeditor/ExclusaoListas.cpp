@@ -272,18 +272,39 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
             acrescentarLinhaComTabs(texto, grid, ficam[std::size_t(i)]);
         });
     if (voltamIguais && temTexto && cortaNosTabs(grid, ficam[std::size_t(ordem.front())])) {
-        // The parser would give each row back as it is: the rows are kept in their new order
-        // as they are packed, and the list ends as a reload of their text leaves it.
+        // The parser would give each row back as it is: the rows are kept as they are packed, in
+        // their new order, and the list ends as pasting their text leaves it, its progress and
+        // its cancel included.
         ListGrid::BatchUpdate lote(grid);
+        const qsizetype n = qsizetype(ordem.size());
+        p.setProgress(QStringLiteral("Carregando dados..."), n / 10,
+                      QStringLiteral("Total de registros: ") + formatarContagem(n), {}, {});
         std::vector<int> manter{0};
         manter.reserve(ordem.size() + 1);
-        for (const int i : ordem)
-            manter.push_back(ficam[std::size_t(i)]);
+        bool cancelado = false;
+        for (qsizetype i = 0; i < n && !cancelado; ++i) {
+            manter.push_back(ficam[std::size_t(ordem[std::size_t(i)])]);
+            if (i % 10 == 0)
+                p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
+            if (p.gCancelou) {
+                exibirInfo(QStringLiteral("Operação cancelada"));
+                p.gCancelou = false;
+                cancelado = true;
+            }
+        }
         grid.manterLinhas(manter);
+        if (cancelado) {
+            // A cancelled paste leaves the emptied list's blank row first.
+            std::vector<int> comBranca{0, grid.appendRow()};
+            for (int r = 1; r + 1 < grid.rowCount(); ++r)
+                comBranca.push_back(r);
+            grid.permutarLinhas(comBranca);
+        }
         for (int c = 0; c < grid.colCount(); ++c)
             grid.setColWidth(c, ListGrid::kDefaultWidth);
         const int pagina = editor.paginaDe(grid);
         editor.setEditou(pagina, true);
+        p.fechar();
         editor.setArquivo(pagina, {});
         EditorLista::removerColunasEmBranco(grid);
         return true;

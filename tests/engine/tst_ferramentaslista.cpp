@@ -645,6 +645,8 @@ void TstFerramentasLista::exclusaoComoRecarga_data()
     QTest::addColumn<QStringList>("titulosLista");
     QTest::addColumn<Linhas>("linhas");
     QTest::addColumn<QString>("conteudo");
+    // The step of the paste at which cancel is pressed; 0 never.
+    QTest::addColumn<int>("passo");
     const QStringList dois{"emails", "nome"};
     QTest::newRow("acentos e texto fora do Latin-1") << dois
                                                      << Linhas{{"josé@x.com", "São Paulo"},
@@ -652,50 +654,77 @@ void TstFerramentasLista::exclusaoComoRecarga_data()
                                                                {"ana@x.com", "Goiânia"},
                                                                {"JOSÉ@X.COM", "x"},
                                                                {"ÿ@x.com", "Ÿ"}}
-                                                     << "ana@x.com\n";
+                                                     << "ana@x.com\n"
+                                                     << 0;
     QTest::newRow("por cento") << dois << Linhas{{"a%b@x.com", "100%"}, {"%@x.com", "%1"}}
-                               << "z@x.com\n";
+                               << "z@x.com\n"
+                               << 0;
     QTest::newRow("quebras de linha nas células") << dois
                                                   << Linhas{{"a@x.com", "linha\num"},
                                                             {"b@x.com", "dois\r\ntres"},
                                                             {"c@x.com", "fim\r"},
                                                             {"d@x.com", "fim\n"},
                                                             {"e@x.com", "1"}}
-                                                  << "z@x.com\n";
+                                                  << "z@x.com\n"
+                                                  << 0;
     QTest::newRow("aspas nas células")
-        << dois << Linhas{{"\"q\"@x.com", "1"}, {"r@x.com", "\"2"}} << "z@x.com\n";
+        << dois << Linhas{{"\"q\"@x.com", "1"}, {"r@x.com", "\"2"}} << "z@x.com\n"
+        << 0;
     QTest::newRow("ponto e vírgula na primeira linha")
-        << dois << Linhas{{"a@x.com", "x;y"}, {"b@x.com", "2"}} << "z@x.com\n";
+        << dois << Linhas{{"a@x.com", "x;y"}, {"b@x.com", "2"}} << "z@x.com\n"
+        << 0;
     QTest::newRow("ponto e vírgula em outra linha")
-        << dois << Linhas{{"z@x.com", "x;y"}, {"a@x.com", "1"}} << "q@x.com\n";
+        << dois << Linhas{{"z@x.com", "x;y"}, {"a@x.com", "1"}} << "q@x.com\n"
+        << 0;
     QTest::newRow("vírgula numa coluna só")
-        << QStringList{"emails"} << coluna({"a,b@x.com", "c@x.com"}) << "z@x.com\n";
+        << QStringList{"emails"} << coluna({"a,b@x.com", "c@x.com"}) << "z@x.com\n"
+        << 0;
     QTest::newRow("vírgula depois da primeira")
-        << QStringList{"emails"} << coluna({"c,d@x.com", "a@x.com"}) << "z@x.com\n";
+        << QStringList{"emails"} << coluna({"c,d@x.com", "a@x.com"}) << "z@x.com\n"
+        << 0;
     QTest::newRow("vírgula com duas colunas")
-        << dois << Linhas{{"a,b@x.com", "1,2"}, {"c@x.com", "3"}} << "z@x.com\n";
+        << dois << Linhas{{"a,b@x.com", "1,2"}, {"c@x.com", "3"}} << "z@x.com\n"
+        << 0;
     QTest::newRow("brancos nas pontas")
         << dois << Linhas{{" a@x.com", "1 "}, {"b@x.com", "\u00A02"}, {"c@x.com", "3"}}
-        << "z@x.com\n";
+        << "z@x.com\n"
+        << 0;
     QTest::newRow("tabulação na célula")
-        << dois << Linhas{{"a\tb@x.com", "1"}, {"c@x.com", "3"}} << "z@x.com\n";
+        << dois << Linhas{{"a\tb@x.com", "1"}, {"c@x.com", "3"}} << "z@x.com\n"
+        << 0;
     QTest::newRow("linha com menos células")
-        << dois << Linhas{{"a@x.com"}, {"b@x.com", "2"}} << "z@x.com\n";
+        << dois << Linhas{{"a@x.com"}, {"b@x.com", "2"}} << "z@x.com\n"
+        << 0;
     QTest::newRow("só ficam linhas em branco")
-        << dois << Linhas{{"", ""}, {"a@x.com", "1"}} << "a@x.com\n";
+        << dois << Linhas{{"", ""}, {"a@x.com", "1"}} << "a@x.com\n"
+        << 0;
     QTest::newRow("linha em branco entre outras")
-        << dois << Linhas{{"", ""}, {"a@x.com", "1"}, {"b@x.com", ""}} << "z@x.com\n";
-    QTest::newRow("nada fica") << dois << Linhas{{"a@x.com", "1"}} << "A@x.com\n";
+        << dois << Linhas{{"", ""}, {"a@x.com", "1"}, {"b@x.com", ""}} << "z@x.com\n"
+        << 0;
+    QTest::newRow("nada fica") << dois << Linhas{{"a@x.com", "1"}} << "A@x.com\n" << 0;
     QTest::newRow("repetidos em outra caixa")
         << dois
         << Linhas{{"A@x.com", "Nome"}, {"a@x.com", "nome"}, {"a@x.com", "Nome"}, {"b@x.com", ""}}
-        << "z@x.com\n";
+        << "z@x.com\n"
+        << 0;
     QTest::newRow("coluna em branco some")
         << QStringList{"emails", "", "c"} << Linhas{{"b@x.com", "", "2"}, {"a@x.com", "", "1"}}
-        << "z@x.com\n";
+        << "z@x.com\n"
+        << 0;
     QTest::newRow("uma coluna") << QStringList{"emails"}
                                 << coluna({"b@x.com", "B@X.com", "a@x.com", "c@x.com"})
-                                << "c@x.com\n";
+                                << "c@x.com\n"
+                                << 0;
+    QTest::newRow("cancelado na primeira linha")
+        << dois << Linhas{{"b@x.com", "2"}, {"a@x.com", "1"}} << "z@x.com\n"
+        << 1;
+    QTest::newRow("cancelado na primeira linha, com quebra")
+        << dois << Linhas{{"b@x.com", "2\n3"}, {"a@x.com", "1"}} << "z@x.com\n"
+        << 1;
+    Linhas muitas;
+    for (int i = 25; i > 0; --i)
+        muitas << QStringList{QStringLiteral("e%1@x.com").arg(i), QString::number(i)};
+    QTest::newRow("cancelado na décima linha") << dois << muitas << "e3@x.com\n" << 2;
 }
 
 // The rows that stay come back exactly as their text, sorted without repeats, pasted back
@@ -705,8 +734,7 @@ void TstFerramentasLista::exclusaoComoRecarga()
     QFETCH(QStringList, titulosLista);
     QFETCH(Linhas, linhas);
     QFETCH(QString, conteudo);
-    RecordingProgress progresso;
-    ScriptedMessages mensagens;
+    QFETCH(int, passo);
     EditorLista rapido;
     EditorLista texto;
     for (EditorLista *e : {&rapido, &texto}) {
@@ -715,8 +743,24 @@ void TstFerramentasLista::exclusaoComoRecarga()
         e->setArquivo(0, QStringLiteral("/tmp/lista.csv"));
         e->setEditou(0, false);
     }
-    exclusaoAvancada(rapido, 0, {arquivo(QStringLiteral("ex.txt"), conteudo)});
+    QStringList historicoRapido;
+    QStringList infoRapido;
+    {
+        RecordingProgress progresso;
+        ScriptedMessages mensagens;
+        // Steps are counted from each operation's start.
+        if (passo > 0)
+            progresso.cancelarNoPasso(passo);
+        exclusaoAvancada(rapido, 0, {arquivo(QStringLiteral("ex.txt"), conteudo)});
+        historicoRapido = progresso.historico;
+        infoRapido = mensagens.textos(MsgInformacao);
+        QVERIFY(mensagens.textos(MsgErro).isEmpty());
+    }
 
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    if (passo > 0)
+        progresso.cancelarNoPasso(passo);
     ListGrid &g = texto.gridMain;
     QSet<QString> fora;
     for (const QString &l : separarLinhas(conteudo))
@@ -741,7 +785,12 @@ void TstFerramentasLista::exclusaoComoRecarga()
         QCOMPARE(r.colWidth(c), g.colWidth(c));
     QCOMPARE(rapido.gArquivos, texto.gArquivos);
     QCOMPARE(rapido.gEditou, texto.gEditou);
-    QVERIFY(mensagens.textos(MsgErro).isEmpty());
+    QCOMPARE(infoRapido, mensagens.textos(MsgInformacao));
+    QCOMPARE(infoRapido.isEmpty(), passo == 0);
+    // The paste's progress ends the run's.
+    QVERIFY(historicoRapido.size() >= progresso.historico.size());
+    QCOMPARE(historicoRapido.mid(historicoRapido.size() - progresso.historico.size()),
+             progresso.historico);
 }
 
 void TstFerramentasLista::exclusaoComVariasColunasAvisa()
