@@ -1,8 +1,8 @@
 // Times the list editor's tools on a big list of three columns (address, name, city): sorting
 // by a column, removing repeats, an exclusion run with a one-column file of as many addresses,
-// and identifying names with a 600-name dictionary. Each is compared with `LC_ALL=C sort -u` of
-// the same data, measured in the same run, both in wall time and in processor time (all threads,
-// and the child for `sort`). Writes only to a temporary folder.
+// pasting the list's text, and identifying names with a 600-name dictionary. Each is compared
+// with `LC_ALL=C sort -u` of the same data, measured in the same run, both in wall time and in
+// processor time (all threads, and the child for `sort`). Writes only to a temporary folder.
 
 #include "listeditor/EditorLista.h"
 #include "listeditor/ExclusaoListas.h"
@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
                                       QStringLiteral("n"), QStringLiteral("1000000"));
     const QCommandLineOption opSo(QStringLiteral("only"),
                                   QStringLiteral("Só esta ferramenta: ordenar, repetidos, "
-                                                 "exclusao ou nomes."),
+                                                 "exclusao, colar ou nomes."),
                                   QStringLiteral("ferramenta"));
     parser.addOption(opLinhas);
     parser.addOption(opSo);
@@ -191,6 +191,14 @@ int main(int argc, char *argv[])
         carregar(e, arqLista);
         linha("exclusaoAvancada (1 column)",
               segundos([&] { exclusaoAvancada(e, 0, {arqExclusao}); }), base);
+    }
+    if (roda("colar")) {
+        QFile f(arqLista);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const QString texto = QString::fromUtf8(f.readAll());
+        EditorLista e;
+        linha("colarCheck (list text)", segundos([&] { e.colarCheck(texto); }), base);
     }
     std::printf("%-34s %10lld rows, 600 names\n", "names", static_cast<long long>(nNomes));
     linha("LC_ALL=C sort -u", baseNomes, baseNomes);

@@ -13,6 +13,7 @@
 #include "validation/FilterChain.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -107,6 +108,57 @@ MemoriaDuplicados::Impressao impressaoCelula(const ListGrid::CelulaPacotada &cel
     return impressaoBusca(QLatin1StringView(celula.dados, celula.tamanho), true, aspas);
 }
 
+// Whether the text parser gives a cell back as it is when it stands between tabs: no tab, line
+// break or double quote in it, and no blank at either end for the parser to trim.
+template <typename Texto> bool celulaVoltaIgual(Texto texto)
+{
+    const qsizetype n = texto.size();
+    if (n > 0 && (QChar::isSpace(unidade(texto[0])) || QChar::isSpace(unidade(texto[n - 1]))))
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        switch (unidade(texto[i])) {
+        case u'\t':
+        case u'\n':
+        case u'\r':
+        case u'"': return false;
+        default: break;
+        }
+    }
+    return true;
+}
+
+// Whether the text parser gives row `r` back cell for cell from its cells joined by tabs: it
+// then holds a cell for every column (the parser makes one per field), each given back as it
+// is. `temTexto` is set when a cell is not empty.
+bool linhaVoltaIgual(const ListGrid &grid, int r, bool &temTexto)
+{
+    if (grid.celulasLinha(r) != grid.colCount())
+        return false;
+    for (int c = 0; c < grid.colCount(); ++c) {
+        const ListGrid::CelulaPacotada celula = grid.celulaPacotada(r, c);
+        const bool volta = celula.utf16
+                               ? celulaVoltaIgual(QStringView(celula.texto()))
+                               : celulaVoltaIgual(QLatin1StringView(celula.dados, celula.tamanho));
+        if (!volta)
+            return false;
+        temTexto = temTexto || celula.tamanho > 0;
+    }
+    return true;
+}
+
+// The text parser cuts every line where its first line shows a ";" (else a tab, else a ","):
+// the tabs between the cells are where it cuts when the first row shows no ";", nor a "," when
+// there is only one column.
+bool cortaNosTabs(const ListGrid &grid, int primeira)
+{
+    for (int c = 0; c < grid.colCount(); ++c) {
+        const QString t = grid.cell(primeira, c);
+        if (t.contains(u';') || (grid.colCount() == 1 && t.contains(u',')))
+            return false;
+    }
+    return true;
+}
+
 // The set's first entry in order: the smallest line, the first of equal ones.
 QStringView primeiraEmOrdem(const QList<QStringView> &linhas)
 {
@@ -150,9 +202,13 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
         exibirErro(e.mensagem());
         return false;
     }
-    // The format is told by the set's first entry in order.
+    // The format is told by the set's first entry in order: a file without any of the
+    // characters that tell it needs no looking for that entry.
     QList<QStringView> conjunto = separarLinhasVista(texto);
-    const QStringView primeira = primeiraEmOrdem(conjunto);
+    const bool temMarcas = std::any_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c == u'"' || c == u'\t' || c == u';' || c == u',';
+    });
+    const QStringView primeira = temMarcas ? primeiraEmOrdem(conjunto) : QStringView();
     const bool entreAspas = primeira.contains(u'"');
     const bool variasColunas =
         primeira.contains(u'\t') || primeira.contains(u';') || primeira.contains(u',');
@@ -182,7 +238,9 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
     // The surviving rows; their texts are made from the grid when needed, not kept.
     std::vector<int> ficam;
     ficam.reserve(std::size_t(linhas));
-    qsizetype tamanho = 0;
+    // Whether the rows that stay can come back as they are, without a text to parse.
+    bool voltamIguais = true;
+    bool temTexto = false;
     int identificados = 0;
     for (int r = 1; r < linhas; ++r) {
         bool sai;
@@ -198,7 +256,7 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
             ++identificados;
         } else {
             ficam.push_back(r);
-            tamanho += grid.caracteresLinha(r) + grid.colCount();
+            voltamIguais = voltamIguais && linhaVoltaIgual(grid, r, temTexto);
         }
         if (r % 10 == 0)
             p.stepProgress({}, QStringLiteral("Processando: ") + formatarContagem(r),
@@ -213,6 +271,47 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
             texto.resize(0);
             acrescentarLinhaComTabs(texto, grid, ficam[std::size_t(i)]);
         });
+    if (voltamIguais && temTexto && cortaNosTabs(grid, ficam[std::size_t(ordem.front())])) {
+        // The parser would give each row back as it is: the rows are kept as they are packed, in
+        // their new order, and the list ends as pasting their text leaves it, its progress and
+        // its cancel included.
+        ListGrid::BatchUpdate lote(grid);
+        const qsizetype n = qsizetype(ordem.size());
+        p.setProgress(QStringLiteral("Carregando dados..."), n / 10,
+                      QStringLiteral("Total de registros: ") + formatarContagem(n), {}, {});
+        std::vector<int> manter{0};
+        manter.reserve(ordem.size() + 1);
+        bool cancelado = false;
+        for (qsizetype i = 0; i < n && !cancelado; ++i) {
+            manter.push_back(ficam[std::size_t(ordem[std::size_t(i)])]);
+            if (i % 10 == 0)
+                p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
+            if (p.gCancelou) {
+                exibirInfo(QStringLiteral("Operação cancelada"));
+                p.gCancelou = false;
+                cancelado = true;
+            }
+        }
+        grid.manterLinhas(manter);
+        if (cancelado) {
+            // A cancelled paste leaves the emptied list's blank row first.
+            std::vector<int> comBranca{0, grid.appendRow()};
+            for (int r = 1; r + 1 < grid.rowCount(); ++r)
+                comBranca.push_back(r);
+            grid.permutarLinhas(comBranca);
+        }
+        for (int c = 0; c < grid.colCount(); ++c)
+            grid.setColWidth(c, ListGrid::kDefaultWidth);
+        const int pagina = editor.paginaDe(grid);
+        editor.setEditou(pagina, true);
+        p.fechar();
+        editor.setArquivo(pagina, {});
+        EditorLista::removerColunasEmBranco(grid);
+        return true;
+    }
+    qsizetype tamanho = 0;
+    for (const int r : ficam)
+        tamanho += grid.caracteresLinha(r) + grid.colCount();
     QString resultado;
     resultado.reserve(tamanho);
     // The lines joined by line breaks, as the text parser takes them.

@@ -189,6 +189,14 @@ qsizetype ListGrid::caracteresLinha(int r) const
     return total;
 }
 
+int ListGrid::celulasLinha(int r) const
+{
+    if (r < 0 || r >= rowCount() || m_rows[std::size_t(r)].bloco == kSemCelulas)
+        return 0;
+    const char *p = inicio(m_rows[std::size_t(r)]);
+    return int(lerNumero(p));
+}
+
 QString ListGrid::CelulaPacotada::texto() const
 {
     if (!dados)

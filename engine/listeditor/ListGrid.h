@@ -95,6 +95,8 @@ public:
     CelulaPacotada celulaPacotada(int row, int col) const;
     // The characters of all the cells row `r` holds, counted without unpacking them.
     qsizetype caracteresLinha(int r) const;
+    // The number of cells row `r` holds (possibly fewer than colCount()), without unpacking it.
+    int celulasLinha(int r) const;
 
     void addObserver(Observer *o);
     void removeObserver(Observer *o);

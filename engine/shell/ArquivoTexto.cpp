@@ -2,7 +2,9 @@
 
 #include "Erro.h"
 #include "LeitorLinhas.h"
+#include "Util.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -41,6 +43,10 @@ QString lerTexto(const QString &caminho, Codificacao *codificacao)
 {
     LeitorTexto leitor(caminho);
     QString texto;
+    // The text never has more characters than the file has bytes: its room is taken at once,
+    // with the room a decoder asks for beyond the text it writes (up to twice a block's bytes).
+    reservarGrande(texto, std::size_t(std::max<qint64>(0, QFileInfo(caminho).size()) +
+                                      2 * LeitorTexto::kBloco));
     while (leitor.ler(texto)) {
     }
     if (codificacao)

@@ -1,9 +1,12 @@
 #include "ComparadorTexto.h"
 
+#include "Util.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -216,18 +219,96 @@ int ComparadorTexto::compare(const Chave &a, const QString &b) const
     return m_collator.compare(a.texto, b);
 }
 
+namespace {
+
+// Below this many entries a second thread costs more than it saves.
+constexpr std::size_t kMetadeMinima = 50000;
+
+// Runs `primeira` on a second thread while `segunda` runs on this one; false, having run
+// neither, when no thread is to be had. An exception in either is thrown here once both end.
+bool emDuasLinhas(const std::function<void()> &primeira, const std::function<void()> &segunda)
+{
+    std::exception_ptr erroOutra;
+    std::thread outra;
+    try {
+        outra = std::thread([&] {
+            try {
+                primeira();
+            } catch (...) {
+                erroOutra = std::current_exception();
+            }
+        });
+    } catch (const std::system_error &) {
+        return false;
+    }
+    std::exception_ptr erro;
+    try {
+        segunda();
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    outra.join();
+    if (erro)
+        std::rethrow_exception(erro);
+    if (erroOutra)
+        std::rethrow_exception(erroOutra);
+    return true;
+}
+
+} // namespace
+
 void ChavesOrdenacao::reservar(qsizetype entradas, qsizetype bytes)
 {
-    m_inicios.reserve(std::size_t(entradas));
-    m_bytes.reserve(std::size_t(bytes));
+    reservarGrande(m_partes.back().inicios, std::size_t(entradas));
+    reservarGrande(m_partes.back().bytes, std::size_t(bytes));
+}
+
+int ChavesOrdenacao::size() const
+{
+    std::size_t n = 0;
+    for (const Parte &p : m_partes)
+        n += p.inicios.size();
+    return int(n);
+}
+
+bool ChavesOrdenacao::montar(int n, const std::function<bool(int, std::string &)> &chave)
+{
+    const int metade = std::size_t(n) / 2 >= kMetadeMinima ? n / 2 : n;
+    m_partes.assign(metade < n ? 2 : 1, Parte{});
+    // Room reserved generously: room never touched costs nothing, growing costs copies.
+    const auto fazer = [&](Parte &parte, int de, int ate) {
+        reservarGrande(parte.inicios, std::size_t(ate - de));
+        reservarGrande(parte.bytes, std::size_t(ate - de) * 128);
+        for (int i = de; i < ate; ++i) {
+            parte.inicios.push_back(qsizetype(parte.bytes.size()));
+            if (!chave(i, parte.bytes))
+                return false;
+        }
+        return true;
+    };
+    if (metade < n) {
+        bool primeira = false;
+        bool segunda = false;
+        if (emDuasLinhas([&] { primeira = fazer(m_partes[0], 0, metade); },
+                         [&] { segunda = fazer(m_partes[1], metade, n); }))
+            return primeira && segunda;
+        m_partes.assign(1, Parte{});
+    }
+    return fazer(m_partes[0], 0, n);
 }
 
 std::string_view ChavesOrdenacao::chave(int i) const
 {
-    const qsizetype inicio = m_inicios[std::size_t(i)];
-    const qsizetype fim = std::size_t(i) + 1 < m_inicios.size() ? m_inicios[std::size_t(i) + 1]
-                                                                : qsizetype(m_bytes.size());
-    return std::string_view(m_bytes.data() + inicio, std::size_t(fim - inicio));
+    std::size_t k = std::size_t(i);
+    const Parte *parte = &m_partes.front();
+    while (k >= parte->inicios.size()) {
+        k -= parte->inicios.size();
+        ++parte;
+    }
+    const qsizetype inicio = parte->inicios[k];
+    const qsizetype fim =
+        k + 1 < parte->inicios.size() ? parte->inicios[k + 1] : qsizetype(parte->bytes.size());
+    return std::string_view(parte->bytes.data() + inicio, std::size_t(fim - inicio));
 }
 
 std::vector<int> ChavesOrdenacao::ordem() const
@@ -242,16 +323,9 @@ std::vector<int> ChavesOrdenacao::ordem() const
         std::array<quint64, kPartes> inicio;
         int entrada;
     };
-    std::vector<Item> itens(m_inicios.size());
-    for (int i = 0; i < size(); ++i) {
-        const std::string_view k = chave(i);
-        Item &it = itens[std::size_t(i)];
-        it.inicio.fill(0);
-        for (std::size_t b = 0; b < kInicio; ++b)
-            it.inicio[b / kParte] =
-                (it.inicio[b / kParte] << 8) | (b < k.size() ? uchar(k[b]) : 0u);
-        it.entrada = i;
-    }
+    std::vector<Item> itens;
+    reservarGrande(itens, std::size_t(size()));
+    itens.resize(std::size_t(size()));
     const auto antes = [this](const Item &a, const Item &b) {
         // Word by word: comparing the arrays whole calls memcmp, most of the sort's time.
         for (std::size_t w = 0; w < kPartes; ++w) {
@@ -270,29 +344,37 @@ std::vector<int> ChavesOrdenacao::ordem() const
         }
         return a.entrada < b.entrada;
     };
-    // Below this a second thread costs more than it saves.
-    constexpr std::size_t kMetadeMinima = 50000;
-    const auto meio = itens.begin() + std::ptrdiff_t(itens.size() / 2);
-    bool emDuas = false;
-    if (itens.size() / 2 >= kMetadeMinima) {
-        try {
-            std::thread outra([&] { std::sort(itens.begin(), meio, antes); });
-            std::sort(meio, itens.end(), antes);
-            outra.join();
-            emDuas = true;
-        } catch (const std::system_error &) {
-            // No thread to be had: one thread does it all.
+    // Each part of the items is filled and sorted by the thread that sorts it.
+    const auto ordenar = [&](std::size_t de, std::size_t ate) {
+        for (std::size_t i = de; i < ate; ++i) {
+            const std::string_view k = chave(int(i));
+            Item &it = itens[i];
+            it.inicio.fill(0);
+            for (std::size_t b = 0; b < kInicio; ++b)
+                it.inicio[b / kParte] =
+                    (it.inicio[b / kParte] << 8) | (b < k.size() ? uchar(k[b]) : 0u);
+            it.entrada = int(i);
         }
-    }
+        std::sort(itens.begin() + std::ptrdiff_t(de), itens.begin() + std::ptrdiff_t(ate), antes);
+    };
+    const std::size_t meio = itens.size() / 2;
     std::vector<int> r;
-    r.reserve(itens.size());
-    if (emDuas) {
-        std::vector<Item> juntos(itens.size());
-        std::merge(itens.begin(), meio, meio, itens.end(), juntos.begin(), antes);
-        itens.swap(juntos);
-    } else {
-        std::sort(itens.begin(), itens.end(), antes);
+    reservarGrande(r, itens.size());
+    if (meio >= kMetadeMinima &&
+        emDuasLinhas([&] { ordenar(0, meio); }, [&] { ordenar(meio, itens.size()); })) {
+        // Merged straight into the entries: a second array of items would cost its room.
+        auto a = itens.cbegin();
+        auto b = itens.cbegin() + std::ptrdiff_t(meio);
+        const auto fimA = b;
+        while (a != fimA && b != itens.cend())
+            r.push_back(antes(*b, *a) ? (b++)->entrada : (a++)->entrada);
+        for (; a != fimA; ++a)
+            r.push_back(a->entrada);
+        for (; b != itens.cend(); ++b)
+            r.push_back(b->entrada);
+        return r;
     }
+    ordenar(0, itens.size());
     for (const Item &it : itens)
         r.push_back(it.entrada);
     return r;

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QLatin1StringView>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,15 +61,24 @@ private:
     std::string m_latina[kAposLatinas - kPrimeiraLatina];
 };
 
-// The sort keys of many entries (ComparadorTexto::acrescentarChave) kept in one block, so that
+// The sort keys of many entries (ComparadorTexto::acrescentarChave) kept in blocks, so that
 // sorting compares bytes and moves small items. An entry's key is whatever is appended to
 // bytes() after its novaEntrada() and before the next one.
 class ChavesOrdenacao {
 public:
     void reservar(qsizetype entradas, qsizetype bytes);
-    void novaEntrada() { m_inicios.push_back(qsizetype(m_bytes.size())); }
-    std::string &bytes() { return m_bytes; }
-    int size() const { return int(m_inicios.size()); }
+    void novaEntrada()
+    {
+        m_partes.back().inicios.push_back(qsizetype(m_partes.back().bytes.size()));
+    }
+    std::string &bytes() { return m_partes.back().bytes; }
+    int size() const;
+
+    // Makes the keys of entries 0..n-1 afresh: `chave(i, destino)` appends entry i's key to
+    // `destino` and returns false when it cannot (then so does this, leaving the keys
+    // incomplete). Big sets are made in two halves on two threads, so `chave` must be safe to
+    // call from two threads at once for different entries.
+    bool montar(int n, const std::function<bool(int, std::string &)> &chave);
 
     // The entries 0..size()-1 in the order of their keys, equal keys in entry order. Big sets
     // are sorted in two halves on two threads and merged.
@@ -78,6 +88,10 @@ public:
 private:
     std::string_view chave(int i) const;
 
-    std::string m_bytes;
-    std::vector<qsizetype> m_inicios;
+    // The keys of consecutive entries: the entries of a part follow those of the part before.
+    struct Parte {
+        std::string bytes;
+        std::vector<qsizetype> inicios;
+    };
+    std::vector<Parte> m_partes{1};
 };

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include <sys/mman.h>
+
 qint64 tamanhoArquivo(const QString &caminho)
 {
     const QFileInfo info(caminho);
@@ -66,17 +68,15 @@ std::vector<int> ordemSemDuplicados(int n, const std::function<void(int, QString
 {
     // Our users' lists are in Portuguese: one order for everyone, whatever the machine's locale.
     const ComparadorTexto comparador;
-    // Byte keys in one block when the table covers every line, else the comparer's keys. The
-    // block is reserved generously: room never touched costs nothing, growing costs copies.
+    // Byte keys when the table covers every line, else the comparer's keys.
     ChavesOrdenacao bytes;
-    bytes.reservar(n, qsizetype(n) * 128);
-    QString texto;
-    bool cobertas = true;
-    for (int i = 0; i < n && cobertas; ++i) {
-        bytes.novaEntrada();
+    const bool cobertas = bytes.montar(n, [&](int i, std::string &destino) {
+        // Each thread has its own buffer, used again line after line.
+        thread_local QString texto;
         linha(i, texto);
-        cobertas = comparador.acrescentarChave(bytes.bytes(), texto);
-    }
+        return comparador.acrescentarChave(destino, texto);
+    });
+    QString texto;
     std::vector<int> ordem;
     std::vector<ComparadorTexto::Chave> chaves;
     std::function<bool(int, int)> iguais;
@@ -138,6 +138,16 @@ QStringList ordenarSemDuplicados(const QStringList &linhas)
     for (const int i : ordem)
         r << linhas[i];
     return r;
+}
+
+void pedirPaginasGrandes(const void *inicio, std::size_t bytes)
+{
+    constexpr std::uintptr_t kPaginaGrande = 2 * 1024 * 1024;
+    const auto a = reinterpret_cast<std::uintptr_t>(inicio);
+    const std::uintptr_t de = (a + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    const std::uintptr_t ate = (a + bytes) & ~(kPaginaGrande - 1);
+    if (ate > de)
+        ::madvise(reinterpret_cast<void *>(de), ate - de, MADV_HUGEPAGE);
 }
 
 QString formatarContagem(qint64 valor)

@@ -26,8 +26,20 @@ QString apararControles(const QString &texto);
 QStringList ordenarSemDuplicados(const QStringList &linhas);
 // The same for `n` lines made on demand: `linha(i, texto)` puts line i in `texto` (a buffer
 // used again, so that making a line need not allocate; some lines are asked more than once).
+// Big sets are read on two threads: `linha` must be safe to call from two threads at once.
 // The positions of the lines that stay, in order.
 std::vector<int> ordemSemDuplicados(int n, const std::function<void(int, QString &)> &linha);
+
+// Asks for the whole 2 MiB pages within a buffer not touched yet to be backed by 2 MiB pages:
+// with 4 KiB pages the first touch of each page faults, which on some machines costs more than
+// filling it. Only advice: where the kernel has no big pages nothing changes.
+void pedirPaginasGrandes(const void *inicio, std::size_t bytes);
+// Reserves room for `n` elements in a vector or string about to be filled, asking for big pages.
+template <typename Recipiente> void reservarGrande(Recipiente &r, std::size_t n)
+{
+    r.reserve(n);
+    pedirPaginasGrandes(r.data(), r.capacity() * sizeof(*r.data()));
+}
 
 // A count as the counters show it ("#,##0": thousands grouped in the user's locale).
 QString formatarContador(qint64 valor);

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,8 @@ private slots:
     void init();
     void comparadorIgualAoCollator();
     void ordenarSemDuplicadosDeixaOPrimeiro();
+    void ordenarSemDuplicadosComoOComparador_data();
+    void ordenarSemDuplicadosComoOComparador();
     void ordenar_data();
     void ordenar();
     void ordenarInformaEtapas();
@@ -103,6 +106,8 @@ private slots:
     void colunas();
     void exclusao_data();
     void exclusao();
+    void exclusaoComoRecarga_data();
+    void exclusaoComoRecarga();
     void exclusaoComVariasColunasAvisa();
     void seletiva_data();
     void seletiva();
@@ -191,6 +196,57 @@ void TstFerramentasLista::ordenarSemDuplicadosDeixaOPrimeiro()
     // Equal but for case: the first stays. A tab the collator skips makes no duplicate.
     QCOMPARE(ordenarSemDuplicados({"b", "A", "a", "B", "a\tb", "ab", "Ab"}),
              (QStringList{"A", "a\tb", "ab", "b"}));
+}
+
+void TstFerramentasLista::ordenarSemDuplicadosComoOComparador_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<bool>("foraDaTabela");
+    QTest::newRow("poucas") << 3000 << false;
+    // Enough lines for the keys to be made on two threads.
+    QTest::newRow("muitas") << 120000 << false;
+    QTest::newRow("muitas, a última fora da tabela") << 120000 << true;
+}
+
+void TstFerramentasLista::ordenarSemDuplicadosComoOComparador()
+{
+    // A stable sort by the comparer, one text at a time, then in each run of equal texts the
+    // first of those equal but for case.
+    QFETCH(int, linhas);
+    QFETCH(bool, foraDaTabela);
+    QRandomGenerator aleatorio(8765);
+    const QStringList pedacos{"", "a", "A", "ab", "Ab", "b", "é", "É", "e", " ", "x.y", "\t", "%"};
+    QStringList entrada;
+    for (int i = 0; i < linhas; ++i) {
+        QString t;
+        for (int k = int(aleatorio.bounded(5)); k > 0; --k)
+            t += pedacos[qsizetype(aleatorio.bounded(int(pedacos.size())))];
+        entrada << t;
+    }
+    if (foraDaTabela)
+        entrada.last() = QStringLiteral("日本");
+    const ComparadorTexto comparador;
+    std::vector<ComparadorTexto::Chave> chaves;
+    for (const QString &t : std::as_const(entrada))
+        chaves.push_back(comparador.chave(t));
+    std::vector<int> ordem(chaves.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        return comparador.compare(chaves[std::size_t(a)], chaves[std::size_t(b)]) < 0;
+    });
+    QStringList esperado;
+    QSet<QString> vistas;
+    for (std::size_t i = 0; i < ordem.size(); ++i) {
+        if (i == 0 || comparador.compare(chaves[std::size_t(ordem[i - 1])],
+                                         chaves[std::size_t(ordem[i])]) != 0)
+            vistas.clear();
+        const QString &t = entrada[ordem[i]];
+        if (!vistas.contains(t.toLower())) {
+            vistas.insert(t.toLower());
+            esperado << t;
+        }
+    }
+    QCOMPARE(ordenarSemDuplicados(entrada), esperado);
 }
 
 void TstFerramentasLista::ordenar_data()
@@ -582,6 +638,159 @@ void TstFerramentasLista::exclusao()
     if (nomeArquivo.endsWith(QLatin1String(".txt")))
         QCOMPARE(editor.arquivoDaPagina(0), QString());
     QVERIFY(mensagens.textos(MsgErro).isEmpty());
+}
+
+void TstFerramentasLista::exclusaoComoRecarga_data()
+{
+    QTest::addColumn<QStringList>("titulosLista");
+    QTest::addColumn<Linhas>("linhas");
+    QTest::addColumn<QString>("conteudo");
+    // The step of the paste at which cancel is pressed; 0 never.
+    QTest::addColumn<int>("passo");
+    const QStringList dois{"emails", "nome"};
+    QTest::newRow("acentos e texto fora do Latin-1") << dois
+                                                     << Linhas{{"josé@x.com", "São Paulo"},
+                                                               {"Ωmega@x.com", "Ατλαντίς"},
+                                                               {"ana@x.com", "Goiânia"},
+                                                               {"JOSÉ@X.COM", "x"},
+                                                               {"ÿ@x.com", "Ÿ"}}
+                                                     << "ana@x.com\n"
+                                                     << 0;
+    QTest::newRow("por cento") << dois << Linhas{{"a%b@x.com", "100%"}, {"%@x.com", "%1"}}
+                               << "z@x.com\n"
+                               << 0;
+    QTest::newRow("quebras de linha nas células") << dois
+                                                  << Linhas{{"a@x.com", "linha\num"},
+                                                            {"b@x.com", "dois\r\ntres"},
+                                                            {"c@x.com", "fim\r"},
+                                                            {"d@x.com", "fim\n"},
+                                                            {"e@x.com", "1"}}
+                                                  << "z@x.com\n"
+                                                  << 0;
+    QTest::newRow("aspas nas células")
+        << dois << Linhas{{"\"q\"@x.com", "1"}, {"r@x.com", "\"2"}} << "z@x.com\n"
+        << 0;
+    QTest::newRow("ponto e vírgula na primeira linha")
+        << dois << Linhas{{"a@x.com", "x;y"}, {"b@x.com", "2"}} << "z@x.com\n"
+        << 0;
+    QTest::newRow("ponto e vírgula em outra linha")
+        << dois << Linhas{{"z@x.com", "x;y"}, {"a@x.com", "1"}} << "q@x.com\n"
+        << 0;
+    QTest::newRow("vírgula numa coluna só")
+        << QStringList{"emails"} << coluna({"a,b@x.com", "c@x.com"}) << "z@x.com\n"
+        << 0;
+    QTest::newRow("vírgula depois da primeira")
+        << QStringList{"emails"} << coluna({"c,d@x.com", "a@x.com"}) << "z@x.com\n"
+        << 0;
+    QTest::newRow("vírgula com duas colunas")
+        << dois << Linhas{{"a,b@x.com", "1,2"}, {"c@x.com", "3"}} << "z@x.com\n"
+        << 0;
+    QTest::newRow("brancos nas pontas")
+        << dois << Linhas{{" a@x.com", "1 "}, {"b@x.com", "\u00A02"}, {"c@x.com", "3"}}
+        << "z@x.com\n"
+        << 0;
+    QTest::newRow("tabulação na célula")
+        << dois << Linhas{{"a\tb@x.com", "1"}, {"c@x.com", "3"}} << "z@x.com\n"
+        << 0;
+    QTest::newRow("linha com menos células")
+        << dois << Linhas{{"a@x.com"}, {"b@x.com", "2"}} << "z@x.com\n"
+        << 0;
+    QTest::newRow("só ficam linhas em branco")
+        << dois << Linhas{{"", ""}, {"a@x.com", "1"}} << "a@x.com\n"
+        << 0;
+    QTest::newRow("linha em branco entre outras")
+        << dois << Linhas{{"", ""}, {"a@x.com", "1"}, {"b@x.com", ""}} << "z@x.com\n"
+        << 0;
+    QTest::newRow("nada fica") << dois << Linhas{{"a@x.com", "1"}} << "A@x.com\n" << 0;
+    QTest::newRow("repetidos em outra caixa")
+        << dois
+        << Linhas{{"A@x.com", "Nome"}, {"a@x.com", "nome"}, {"a@x.com", "Nome"}, {"b@x.com", ""}}
+        << "z@x.com\n"
+        << 0;
+    QTest::newRow("coluna em branco some")
+        << QStringList{"emails", "", "c"} << Linhas{{"b@x.com", "", "2"}, {"a@x.com", "", "1"}}
+        << "z@x.com\n"
+        << 0;
+    QTest::newRow("uma coluna") << QStringList{"emails"}
+                                << coluna({"b@x.com", "B@X.com", "a@x.com", "c@x.com"})
+                                << "c@x.com\n"
+                                << 0;
+    QTest::newRow("cancelado na primeira linha")
+        << dois << Linhas{{"b@x.com", "2"}, {"a@x.com", "1"}} << "z@x.com\n"
+        << 1;
+    QTest::newRow("cancelado na primeira linha, com quebra")
+        << dois << Linhas{{"b@x.com", "2\n3"}, {"a@x.com", "1"}} << "z@x.com\n"
+        << 1;
+    Linhas muitas;
+    for (int i = 25; i > 0; --i)
+        muitas << QStringList{QStringLiteral("e%1@x.com").arg(i), QString::number(i)};
+    QTest::newRow("cancelado na décima linha") << dois << muitas << "e3@x.com\n" << 2;
+}
+
+// The rows that stay come back exactly as their text, sorted without repeats, pasted back
+// onto an emptied list gives them.
+void TstFerramentasLista::exclusaoComoRecarga()
+{
+    QFETCH(QStringList, titulosLista);
+    QFETCH(Linhas, linhas);
+    QFETCH(QString, conteudo);
+    QFETCH(int, passo);
+    EditorLista rapido;
+    EditorLista texto;
+    for (EditorLista *e : {&rapido, &texto}) {
+        montar(e->gridMain, titulosLista, linhas);
+        e->gridMain.setColWidth(0, 200);
+        e->setArquivo(0, QStringLiteral("/tmp/lista.csv"));
+        e->setEditou(0, false);
+    }
+    QStringList historicoRapido;
+    QStringList infoRapido;
+    {
+        RecordingProgress progresso;
+        ScriptedMessages mensagens;
+        // Steps are counted from each operation's start.
+        if (passo > 0)
+            progresso.cancelarNoPasso(passo);
+        exclusaoAvancada(rapido, 0, {arquivo(QStringLiteral("ex.txt"), conteudo)});
+        historicoRapido = progresso.historico;
+        infoRapido = mensagens.textos(MsgInformacao);
+        QVERIFY(mensagens.textos(MsgErro).isEmpty());
+    }
+
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    if (passo > 0)
+        progresso.cancelarNoPasso(passo);
+    ListGrid &g = texto.gridMain;
+    QSet<QString> fora;
+    for (const QString &l : separarLinhas(conteudo))
+        fora.insert(l.toCaseFolded());
+    QStringList ficam;
+    for (int r = 1; r < g.rowCount(); ++r) {
+        if (fora.contains(g.cell(r, 0).trimmed().toCaseFolded()))
+            continue;
+        QStringList celulas = g.row(r);
+        celulas.resize(g.colCount());
+        ficam << celulas.join(u'\t');
+    }
+    texto.novaLista(g, false);
+    texto.colarCheck(ordenarSemDuplicados(ficam).join(u'\n'));
+
+    const ListGrid &r = rapido.gridMain;
+    QCOMPARE(r.rowCount(), g.rowCount());
+    QCOMPARE(r.colCount(), g.colCount());
+    for (int i = 0; i < g.rowCount(); ++i)
+        QCOMPARE(r.row(i), g.row(i));
+    for (int c = 0; c < g.colCount(); ++c)
+        QCOMPARE(r.colWidth(c), g.colWidth(c));
+    QCOMPARE(rapido.gArquivos, texto.gArquivos);
+    QCOMPARE(rapido.gEditou, texto.gEditou);
+    QCOMPARE(infoRapido, mensagens.textos(MsgInformacao));
+    QCOMPARE(infoRapido.isEmpty(), passo == 0);
+    // The paste's progress ends the run's.
+    QVERIFY(historicoRapido.size() >= progresso.historico.size());
+    QCOMPARE(historicoRapido.mid(historicoRapido.size() - progresso.historico.size()),
+             progresso.historico);
 }
 
 void TstFerramentasLista::exclusaoComVariasColunasAvisa()
