@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Util.h"
+
 #include <QStringView>
 #include <QtEndian>
 #include <QtGlobal>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <sys/mman.h>
 #include <vector>
 
 // Storage for big flat tables. A look-up lands anywhere in tens of megabytes: with ordinary
@@ -30,8 +31,7 @@ template <typename T> struct AlocadorTabela {
         void *p = std::aligned_alloc(kPaginaGrande, inteiro);
         if (!p)
             throw std::bad_alloc();
-        // Only advice: where the kernel has no big pages the table works as before.
-        ::madvise(p, inteiro, MADV_HUGEPAGE);
+        pedirPaginasGrandes(p, inteiro);
         return static_cast<T *>(p);
     }
     void deallocate(T *p, std::size_t n)
