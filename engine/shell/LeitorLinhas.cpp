@@ -323,11 +323,11 @@ void LeituraParalela::ler()
                 juntar(std::exchange(item, {}));
                 continue;
             }
-            juntar({Item::InicioLonga, 0, {}});
+            juntar({Item::InicioLonga, 0, 0, {}, {}});
             const bool escreveu = m_leitor->escoarLinhaLonga(item.texto, [this](QStringView parte) {
-                juntar({Item::Parte, 0, parte.toString()});
+                juntar({Item::Parte, 0, 0, parte.toString(), {}});
             });
-            juntar({escreveu ? Item::FimLonga : Item::FimLongaEmBranco, 0, {}});
+            juntar({escreveu ? Item::FimLonga : Item::FimLongaEmBranco, 0, 0, {}, {}});
         }
     } catch (const Parado &) {
         return;

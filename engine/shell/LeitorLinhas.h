@@ -96,8 +96,10 @@ public:
             FimLongaEmBranco, // or this one when the whole line was blank
         };
         Tipo tipo = Linha;
-        quint8 marca = 0; // free for `preparar`
+        quint8 marca = 0;  // free for `preparar`
+        quint8 codigo = 0; // free for `preparar`
         QString texto;
+        QString anexos[2]; // free for `preparar`
     };
     // Runs on the reading thread for every Linha; must not throw.
     using Preparar = std::function<void(Item &)>;

@@ -9,12 +9,14 @@
 #include "extraction/TdtmExtrator.h"
 #include "validation/ExecucaoMx.h"
 #include "validation/FilterChain.h"
+#include "validation/FiltrosEndereco.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -171,8 +173,11 @@ enum MarcaLinha : quint8 {
 };
 
 // The address a line stands for: the first one of a record line (empty when it has none),
-// without quotes, trimmed; a record without one is kept as it was read.
-void prepararLinha(const TdtmExtrator &extrator, LeituraParalela::Item &item)
+// without quotes, trimmed; a record without one is kept as it was read. With `filtros`, the
+// address filters decide on it here too: then `codigo` is 1 + their verdict, with the address
+// normalised in anexos[0] and the reason in anexos[1].
+void prepararLinha(const TdtmExtrator &extrator, const CopiaFiltrosEndereco *filtros,
+                   LeituraParalela::Item &item)
 {
     try {
         const bool registro = temSeparadorDeCampo(item.texto);
@@ -189,8 +194,33 @@ void prepararLinha(const TdtmExtrator &extrator, LeituraParalela::Item &item)
     } catch (const std::exception &) {
         item.marca = Falhou;
         item.texto.clear();
+        return;
+    }
+    if (!filtros || item.marca != Endereco || item.texto.isEmpty())
+        return;
+    try {
+        QString normal = FilterChain::normalizar(item.texto);
+        if (normal.isEmpty())
+            return;
+        if (std::optional<VereditoEndereco> v = filtros->avaliar(normal)) {
+            item.anexos[0] = std::move(normal);
+            item.anexos[1] = std::move(v->motivo);
+            item.codigo = quint8(1 + v->filtro);
+        }
+    } catch (...) {
+        // The chain decides on its own thread, as for any line.
+        item.codigo = 0;
     }
 }
+
+// What the chain's thread keeps of a line read ahead until it is its turn.
+struct LinhaLida {
+    LeituraParalela::Item::Tipo tipo;
+    quint8 marca;
+    quint8 codigo; // as prepararLinha left them
+    QString normal;
+    QString motivo;
+};
 
 QString linhasEm(qint64 n, const QString &arquivo)
 {
@@ -203,10 +233,17 @@ class Execucao {
 public:
     Execucao(FilterChain &chain, TdtmExtrator &extrator,
              const std::function<void(const EstadoMassa &)> &aoAvancar, Saida &validos,
-             Saida &invalidos, ResultadoMassa &r)
+             Saida &invalidos, ResultadoMassa &r, bool filtrosAdiante)
         : m_chain(chain), m_extrator(extrator), m_aoAvancar(aoAvancar), m_validos(validos),
           m_invalidos(invalidos), m_r(r), e(r.estado), p(progresso()), m_execucaoMx(chain)
     {
+        // The address filters, which look at nothing but the address, decide on the reading
+        // thread, lines ahead of the chain: as they were when the run began.
+        if (filtrosAdiante) {
+            m_filtros = std::make_unique<CopiaFiltrosEndereco>(chain);
+            if (!m_filtros->disponivel())
+                m_filtros.reset();
+        }
     }
 
     // Every file in order, until the end or a cancel. Write errors (ErroGravacao) and a damaged
@@ -252,11 +289,12 @@ private:
         p.posicionarEsquerda(kEsquerdaProgresso);
         bombear();
         try {
-            LeituraParalela leitura(
-                std::make_unique<LeitorLinhas>(caminho),
-                [this](LeituraParalela::Item &item) { prepararLinha(m_extrator, item); });
-            // The lines read ahead and not yet handed out, in order: their kind and mark.
-            std::deque<std::pair<LeituraParalela::Item::Tipo, quint8>> tipos;
+            LeituraParalela leitura(std::make_unique<LeitorLinhas>(caminho),
+                                    [this](LeituraParalela::Item &item) {
+                                        prepararLinha(m_extrator, m_filtros.get(), item);
+                                    });
+            // The lines read ahead and not yet handed out, in order, but for their text.
+            std::deque<LinhaLida> lidas;
             // The coming lines are read ahead so the MX test can resolve their domains; an
             // over-long line is taken straight from the reader, so nothing is read past its start.
             LinhasAntecipadas linhas(
@@ -264,20 +302,21 @@ private:
                     LeituraParalela::Item item;
                     if (!leitura.proximo(item))
                         return false;
-                    tipos.emplace_back(item.tipo, item.marca);
+                    lidas.push_back({item.tipo, item.marca, item.codigo, std::move(item.anexos[0]),
+                                     std::move(item.anexos[1])});
                     texto = std::move(item.texto);
                     return true;
                 },
                 [&](const QString &texto) {
-                    if (tipos.back().second == Endereco)
+                    if (lidas.back().marca == Endereco)
                         m_execucaoMx.antecipar(texto);
                 },
                 m_execucaoMx.janela(), {},
-                [&] { return tipos.back().first == LeituraParalela::Item::InicioLonga; });
+                [&] { return lidas.back().tipo == LeituraParalela::Item::InicioLonga; });
             QString texto;
             while (linhas.proxima(texto)) {
-                const auto [tipo, marca] = tipos.front();
-                tipos.pop_front();
+                LinhaLida lida = std::move(lidas.front());
+                lidas.pop_front();
                 if (cancelou())
                     return;
                 ++e.linhasArquivo;
@@ -285,10 +324,10 @@ private:
                 const bool passo = e.linhasArquivo % kPasso == 0;
                 if (passo)
                     mostrarPasso();
-                if (tipo == LeituraParalela::Item::InicioLonga)
+                if (lida.tipo == LeituraParalela::Item::InicioLonga)
                     tratarLinhaLonga(leitura);
                 else
-                    tratarLinha(MarcaLinha(marca), texto);
+                    tratarLinha(lida, texto);
                 if (passo)
                     p.setLegenda(3, {});
             }
@@ -317,9 +356,9 @@ private:
         bombear();
     }
 
-    void tratarLinha(MarcaLinha marca, const QString &linha)
+    void tratarLinha(LinhaLida &lida, const QString &linha)
     {
-        if (marca == Falhou) {
+        if (lida.marca == Falhou) {
             contarErro();
             return;
         }
@@ -328,8 +367,12 @@ private:
             return;
         QString motivo;
         try {
-            if (marca == SemEndereco) {
+            if (lida.marca == SemEndereco) {
                 motivo = m_chain.contarErroSintaxe();
+            } else if (lida.codigo > 0) {
+                motivo =
+                    m_chain.validarNormal(lida.normal, {VereditoEndereco::Filtro(lida.codigo - 1),
+                                                        std::move(lida.motivo)});
             } else {
                 QString valido;
                 m_chain.validarEmail(linha, motivo, valido);
@@ -398,6 +441,7 @@ private:
     EstadoMassa &e;
     Progresso &p;
     ExecucaoMx m_execucaoMx;
+    std::unique_ptr<CopiaFiltrosEndereco> m_filtros; // none: the chain runs them itself
 };
 
 } // namespace
@@ -453,7 +497,7 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     m_chain.contadores.definir(Contador::TotalOriginal, ContadoresValidacao::kIndefinido);
     bombear();
 
-    Execucao execucao(m_chain, m_extrator, aoAvancar, validos, invalidos, r);
+    Execucao execucao(m_chain, m_extrator, aoAvancar, validos, invalidos, r, filtrosAdiante);
     try {
         execucao.lerArquivos(arquivos);
     } catch (const ErroGravacao &erro) {

@@ -233,20 +233,20 @@ int CasadorRegras::primeiraQueCasa(const QString &email) const
     return melhor;
 }
 
-bool CasadorRegras::tem(const Regra &regra) const
+bool CasadorRegras::tem(Tipo tipo, QStringView texto) const
 {
-    if (regra.texto.isEmpty())
-        return m_vazias.primeira(regra.tipo) >= 0;
+    if (texto.isEmpty())
+        return m_vazias.primeira(tipo) >= 0;
     if (m_rotulo.empty())
         return false;
     uint32_t no = 0;
-    for (const QChar c : regra.texto) {
+    for (const QChar c : texto) {
         no = filho(no, c.unicode());
         if (no == 0)
             return false;
     }
     // The rules found at a node may end there or at a shorter text down its failure chain.
     const int32_t s = saidaDe(no);
-    return s >= 0 && m_saidas[std::size_t(s)].comprimento == regra.texto.size() &&
-           m_saidas[std::size_t(s)].primeira(regra.tipo) >= 0;
+    return s >= 0 && m_saidas[std::size_t(s)].comprimento == texto.size() &&
+           m_saidas[std::size_t(s)].primeira(tipo) >= 0;
 }

@@ -28,7 +28,8 @@ public:
     // be lowercase; -1 when none does.
     int primeiraQueCasa(const QString &email) const;
     // Whether one of the rules is exactly this one (same kind, same text).
-    bool tem(const Regra &regra) const;
+    bool tem(const Regra &regra) const { return tem(regra.tipo, regra.texto); }
+    bool tem(Tipo tipo, QStringView texto) const;
 
 private:
     // The rules whose text ends at one node: the first of each kind, -1 for none.
