@@ -257,8 +257,10 @@ struct Parado {};
 
 } // namespace
 
-LeituraParalela::LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar)
-    : m_leitor(std::move(leitor)), m_preparar(std::move(preparar)), m_thread([this] { ler(); })
+LeituraParalela::LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar,
+                                 Preparar adiantar)
+    : m_leitor(std::move(leitor)), m_preparar(std::move(preparar)), m_adiantar(std::move(adiantar)),
+      m_thread([this] { ler(); })
 {
 }
 
@@ -284,6 +286,7 @@ bool LeituraParalela::proximo(Item &item)
         }
         m_atual = std::move(m_lotes.front());
         m_lotes.pop_front();
+        m_folga.store(!m_lotes.empty(), std::memory_order_relaxed);
         m_posAtual = 0;
         trava.unlock();
         m_temEspaco.notify_one();
@@ -303,6 +306,7 @@ void LeituraParalela::juntar(Item item)
     if (m_parar)
         throw Parado{};
     m_lotes.push_back(std::exchange(m_enchendo, {}));
+    m_folga.store(true, std::memory_order_relaxed);
     trava.unlock();
     m_temLote.notify_one();
     m_enchendo.reserve(kItensLote);
@@ -320,6 +324,8 @@ void LeituraParalela::ler()
                 item.tipo = Item::Linha;
                 if (m_preparar)
                     m_preparar(item);
+                if (m_adiantar && m_folga.load(std::memory_order_relaxed))
+                    m_adiantar(item);
                 juntar(std::exchange(item, {}));
                 continue;
             }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -104,7 +105,12 @@ public:
     // Runs on the reading thread for every Linha; must not throw.
     using Preparar = std::function<void(Item &)>;
 
-    LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar = {});
+    // `adiantar`, when given, runs on the reading thread after `preparar`, but only while the
+    // caller has a whole batch waiting: it is work the caller can do itself for the items it
+    // did not run on, which the reading thread takes on whenever it is ahead, so that both
+    // threads stay busy whichever is the slower.
+    LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar = {},
+                    Preparar adiantar = {});
     ~LeituraParalela();
     LeituraParalela(const LeituraParalela &) = delete;
     LeituraParalela &operator=(const LeituraParalela &) = delete;
@@ -118,6 +124,8 @@ private:
 
     std::unique_ptr<LeitorLinhas> m_leitor; // used by the reading thread only
     Preparar m_preparar;
+    Preparar m_adiantar;
+    std::atomic<bool> m_folga{false}; // the caller has a batch waiting
     std::mutex m_mutex;
     std::condition_variable m_temLote;
     std::condition_variable m_temEspaco;

@@ -173,11 +173,8 @@ enum MarcaLinha : quint8 {
 };
 
 // The address a line stands for: the first one of a record line (empty when it has none),
-// without quotes, trimmed; a record without one is kept as it was read. With `filtros`, the
-// address filters decide on it here too: then `codigo` is 1 + their verdict, with the address
-// normalised in anexos[0] and the reason in anexos[1].
-void prepararLinha(const TdtmExtrator &extrator, const CopiaFiltrosEndereco *filtros,
-                   LeituraParalela::Item &item)
+// without quotes, trimmed; a record without one is kept as it was read.
+void prepararLinha(const TdtmExtrator &extrator, LeituraParalela::Item &item)
 {
     try {
         const bool registro = temSeparadorDeCampo(item.texto);
@@ -194,15 +191,21 @@ void prepararLinha(const TdtmExtrator &extrator, const CopiaFiltrosEndereco *fil
     } catch (const std::exception &) {
         item.marca = Falhou;
         item.texto.clear();
-        return;
     }
-    if (!filtros || item.marca != Endereco || item.texto.isEmpty())
+}
+
+// The address filters decide on the address of a line made ready by prepararLinha: then
+// `codigo` is 1 + their verdict, with the address normalised in anexos[0] and the reason in
+// anexos[1]. Otherwise (0) the chain runs them itself.
+void filtrarLinha(const CopiaFiltrosEndereco &filtros, LeituraParalela::Item &item)
+{
+    if (item.marca != Endereco || item.texto.isEmpty())
         return;
     try {
         QString normal = FilterChain::normalizar(item.texto);
         if (normal.isEmpty())
             return;
-        if (std::optional<VereditoEndereco> v = filtros->avaliar(normal)) {
+        if (std::optional<VereditoEndereco> v = filtros.avaliar(normal)) {
             item.anexos[0] = std::move(normal);
             item.anexos[1] = std::move(v->motivo);
             item.codigo = quint8(1 + v->filtro);
@@ -238,7 +241,8 @@ public:
           m_invalidos(invalidos), m_r(r), e(r.estado), p(progresso()), m_execucaoMx(chain)
     {
         // The address filters, which look at nothing but the address, decide on the reading
-        // thread, lines ahead of the chain: as they were when the run began.
+        // thread, lines ahead of the chain, whenever it is ahead of the chain: as they were
+        // when the run began.
         if (filtrosAdiante) {
             m_filtros = std::make_unique<CopiaFiltrosEndereco>(chain);
             if (!m_filtros->disponivel())
@@ -289,10 +293,13 @@ private:
         p.posicionarEsquerda(kEsquerdaProgresso);
         bombear();
         try {
-            LeituraParalela leitura(std::make_unique<LeitorLinhas>(caminho),
-                                    [this](LeituraParalela::Item &item) {
-                                        prepararLinha(m_extrator, m_filtros.get(), item);
-                                    });
+            LeituraParalela::Preparar filtrar;
+            if (m_filtros)
+                filtrar = [this](LeituraParalela::Item &item) { filtrarLinha(*m_filtros, item); };
+            LeituraParalela leitura(
+                std::make_unique<LeitorLinhas>(caminho),
+                [this](LeituraParalela::Item &item) { prepararLinha(m_extrator, item); },
+                std::move(filtrar));
             // The lines read ahead and not yet handed out, in order, but for their text.
             std::deque<LinhaLida> lidas;
             // The coming lines are read ahead so the MX test can resolve their domains; an
