@@ -23,6 +23,8 @@ namespace {
 
 constexpr qint64 kPasso = 100;
 constexpr int kEsquerdaProgresso = 100;
+// Lines read ahead of the one being checked, at least: far enough to cover a wait on memory.
+constexpr int kAdianteMemoria = 16;
 
 const QString kCancelado = QStringLiteral(
     "O processamento foi cancelado por sua solicitação. Os dados processados até agora serão "
@@ -315,10 +317,16 @@ private:
                     return true;
                 },
                 [&](const QString &texto) {
-                    if (lidas.back().marca == Endereco)
-                        m_execucaoMx.antecipar(texto);
+                    const LinhaLida &lida = lidas.back();
+                    if (lida.marca != Endereco)
+                        return;
+                    m_execucaoMx.antecipar(texto);
+                    // Its place in the duplicate memory, which lies anywhere in a table of tens
+                    // of megabytes, is fetched meanwhile.
+                    if (lida.codigo > 0)
+                        m_chain.gProcessados().preBuscar(lida.normal);
                 },
-                m_execucaoMx.janela(), {},
+                std::max(m_execucaoMx.janela(), kAdianteMemoria), {},
                 [&] { return lidas.back().tipo == LeituraParalela::Item::InicioLonga; });
             QString texto;
             while (linhas.proxima(texto)) {
@@ -500,6 +508,15 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     // A run never finds the addresses of an earlier run "repeated" (the same file validated
     // again with the window still open).
     m_chain.novaMemoriaDuplicados();
+    // The files tell their size: the duplicate memory takes room for their addresses at once
+    // instead of growing, and copying itself, step by step. An address line takes some 25 to 30
+    // bytes; too small a guess costs only the growth it would have saved.
+    constexpr qint64 kBytesPorEndereco = 32;
+    constexpr qint64 kMaxReserva = qint64(1) << 22;
+    qint64 bytes = 0;
+    for (const QString &a : arquivos)
+        bytes += QFileInfo(a).size();
+    m_chain.gProcessados().reservar(qsizetype(std::min(bytes / kBytesPorEndereco, kMaxReserva)));
     m_chain.contadores.zerar();
     m_chain.contadores.definir(Contador::TotalOriginal, ContadoresValidacao::kIndefinido);
     bombear();
