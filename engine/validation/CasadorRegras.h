@@ -73,8 +73,11 @@ private:
     std::vector<Saida> m_saidas;
 
     // Whole moves of the first m_densos nodes: m_movimento[n * m_colunas + m_colunaAscii[c]]
-    // for an ASCII character c. Bounded, so a big list costs no more than a small one here.
+    // for an ASCII character c, the node moved to, with kTemSaida set when a rule is found
+    // there (saidaDe is not -1), so a step that finds none reads nothing else. Bounded, so a big
+    // list costs no more than a small one here.
     static constexpr std::size_t kMaxCelulasDensas = 256 * 1024;
+    static constexpr uint32_t kTemSaida = uint32_t(1) << 31;
     int16_t m_colunaAscii[128] = {}; // -1 for a character no rule has
     uint32_t m_colunas = 0;
     uint32_t m_densos = 0;
