@@ -291,6 +291,11 @@ bool LeituraParalela::proximo(Item &item)
         trava.unlock();
         m_temEspaco.notify_one();
     }
+    // The texts of the items a little ahead were written by the reading thread, on another core:
+    // they are fetched meanwhile.
+    constexpr std::size_t kAdiante = 8;
+    if (m_posAtual + kAdiante < m_atual.size())
+        __builtin_prefetch(m_atual[m_posAtual + kAdiante].texto.constData());
     item = std::move(m_atual[m_posAtual++]);
     return true;
 }

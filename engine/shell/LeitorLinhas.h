@@ -122,11 +122,15 @@ private:
     void ler();
     void juntar(Item item);
 
+    // What each thread changes item by item lies apart from what the other one reads (a cache
+    // line each), or every item would move the line from one core to the other.
+    static constexpr std::size_t kLinhaCache = 64;
+
     std::unique_ptr<LeitorLinhas> m_leitor; // used by the reading thread only
     Preparar m_preparar;
     Preparar m_adiantar;
-    std::atomic<bool> m_folga{false}; // the caller has a batch waiting
-    std::mutex m_mutex;
+    alignas(kLinhaCache) std::atomic<bool> m_folga{false}; // the caller has a batch waiting
+    alignas(kLinhaCache) std::mutex m_mutex;
     std::condition_variable m_temLote;
     std::condition_variable m_temEspaco;
     std::deque<std::vector<Item>> m_lotes;
@@ -134,10 +138,10 @@ private:
     bool m_parar = false;
     std::exception_ptr m_erro;
     // The batch being filled, on the reading thread.
-    std::vector<Item> m_enchendo;
+    alignas(kLinhaCache) std::vector<Item> m_enchendo;
     qsizetype m_caracteres = 0;
     // The batch being handed out, on the caller's thread.
-    std::vector<Item> m_atual;
+    alignas(kLinhaCache) std::vector<Item> m_atual;
     std::size_t m_posAtual = 0;
-    std::thread m_thread; // last: it starts once everything it uses exists
+    alignas(kLinhaCache) std::thread m_thread; // last: it starts once everything it uses exists
 };

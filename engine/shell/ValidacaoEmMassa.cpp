@@ -323,8 +323,9 @@ private:
                     m_execucaoMx.antecipar(texto);
                     // Its place in the duplicate memory, which lies anywhere in a table of tens
                     // of megabytes, is fetched meanwhile.
-                    if (lida.codigo > 0)
-                        m_chain.gProcessados().preBuscar(lida.normal);
+                    m_chain.gProcessados().preBuscar(
+                        lida.codigo > 0 ? QStringView(lida.normal)
+                                        : QStringView(FilterChain::normalizar(texto)));
                 },
                 std::max(m_execucaoMx.janela(), kAdianteMemoria), {},
                 [&] { return lidas.back().tipo == LeituraParalela::Item::InicioLonga; });

@@ -12,7 +12,10 @@
 // The trie keeps only the edges it has, children of a node side by side and sorted by their
 // character, with failure links instead of a full transition table: memory grows with the
 // number of characters in the list, whatever script they come from.
-class CasadorRegras {
+//
+// Read by several threads at once (a list's copies share it), it takes whole cache lines, so no
+// other object that some thread keeps changing lies in the lines it reads at every step.
+class alignas(64) CasadorRegras {
 public:
     enum Tipo { Prefixo, Sufixo, Contem };
     struct Regra {

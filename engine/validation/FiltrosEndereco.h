@@ -36,8 +36,9 @@ struct FiltrosEndereco {
 
 // A chain's address filters as they are at one moment, for use on another thread while the chain
 // works on: the switches and lists are copies (a list's copy shares its automaton), so the chain's
-// own may be changed or reloaded meanwhile.
-class CopiaFiltrosEndereco {
+// own may be changed or reloaded meanwhile. It takes whole cache lines, so what the chain's thread
+// changes never lies in the lines the other thread reads.
+class alignas(64) CopiaFiltrosEndereco {
 public:
     explicit CopiaFiltrosEndereco(const FilterChain &chain);
     CopiaFiltrosEndereco(const CopiaFiltrosEndereco &) = delete;
