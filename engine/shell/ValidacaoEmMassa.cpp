@@ -196,33 +196,38 @@ void prepararLinha(const TdtmExtrator &extrator, LeituraParalela::Item &item)
     }
 }
 
-// The address filters decide on the address of a line made ready by prepararLinha: then
-// `codigo` is 1 + their verdict, with the address normalised in anexos[0] and the reason in
-// anexos[1]. Otherwise (0) the chain runs them itself.
-void filtrarLinha(const CopiaFiltrosEndereco &filtros, LeituraParalela::Item &item)
+// The address filters decide on the address of a line (not blank), as it was read: returns 1 +
+// their verdict, with the address normalised in `normal` (when it is null) and the reason in
+// `motivo`; or 0 when that could not be worked out, and the chain runs them itself.
+quint8 filtrar(const CopiaFiltrosEndereco &filtros, const QString &texto, QString &normal,
+               QString &motivo) noexcept
 {
-    if (item.marca != Endereco || item.texto.isEmpty())
-        return;
     try {
-        QString normal = FilterChain::normalizar(item.texto);
+        if (normal.isNull())
+            normal = FilterChain::normalizar(texto);
         if (normal.isEmpty())
-            return;
+            return 0;
         if (std::optional<VereditoEndereco> v = filtros.avaliar(normal)) {
-            item.anexos[0] = std::move(normal);
-            item.anexos[1] = std::move(v->motivo);
-            item.codigo = quint8(1 + v->filtro);
+            motivo = std::move(v->motivo);
+            return quint8(1 + v->filtro);
         }
     } catch (...) {
-        // The chain decides on its own thread, as for any line.
-        item.codigo = 0;
     }
+    return 0;
+}
+
+// On the reading thread, for a line made ready by prepararLinha.
+void filtrarLinha(const CopiaFiltrosEndereco &filtros, LeituraParalela::Item &item)
+{
+    if (item.marca == Endereco && !item.texto.isEmpty())
+        item.codigo = filtrar(filtros, item.texto, item.anexos[0], item.anexos[1]);
 }
 
 // What the chain's thread keeps of a line read ahead until it is its turn.
 struct LinhaLida {
     LeituraParalela::Item::Tipo tipo;
     quint8 marca;
-    quint8 codigo; // as prepararLinha left them
+    quint8 codigo; // as prepararLinha and filtrarLinha left them
     QString normal;
     QString motivo;
 };
@@ -243,8 +248,8 @@ public:
           m_invalidos(invalidos), m_r(r), e(r.estado), p(progresso()), m_execucaoMx(chain)
     {
         // The address filters, which look at nothing but the address, decide on the reading
-        // thread, lines ahead of the chain, whenever it is ahead of the chain: as they were
-        // when the run began.
+        // thread, lines ahead of the chain, whenever it is ahead of the chain, and on this one
+        // otherwise; either way as they were when the run began.
         if (filtrosAdiante) {
             m_filtros = std::make_unique<CopiaFiltrosEndereco>(chain);
             if (!m_filtros->disponivel())
@@ -317,15 +322,15 @@ private:
                     return true;
                 },
                 [&](const QString &texto) {
-                    const LinhaLida &lida = lidas.back();
+                    LinhaLida &lida = lidas.back();
                     if (lida.marca != Endereco)
                         return;
                     m_execucaoMx.antecipar(texto);
                     // Its place in the duplicate memory, which lies anywhere in a table of tens
                     // of megabytes, is fetched meanwhile.
-                    m_chain.gProcessados().preBuscar(
-                        lida.codigo > 0 ? QStringView(lida.normal)
-                                        : QStringView(FilterChain::normalizar(texto)));
+                    if (lida.normal.isNull())
+                        lida.normal = FilterChain::normalizar(texto);
+                    m_chain.gProcessados().preBuscar(lida.normal);
                 },
                 std::max(m_execucaoMx.janela(), kAdianteMemoria), {},
                 [&] { return lidas.back().tipo == LeituraParalela::Item::InicioLonga; });
@@ -383,6 +388,10 @@ private:
             return;
         QString motivo;
         try {
+            // The lines the reading thread left unfiltered are filtered here, with the same copy
+            // of the filters, so the whole run sees them as they were when it began.
+            if (lida.marca == Endereco && lida.codigo == 0 && m_filtros)
+                lida.codigo = filtrar(*m_filtros, linha, lida.normal, lida.motivo);
             if (lida.marca == SemEndereco) {
                 motivo = m_chain.contarErroSintaxe();
             } else if (lida.codigo > 0) {

@@ -68,6 +68,7 @@ private slots:
     void semArquivosDeResultado();
     void filtrosAdianteComoNaCadeia();
     void empiricoComEstadoFicaNaCadeia();
+    void listasDoInicioDaExecucao();
 
 private:
     QString escrever(const QString &nome, const QByteArray &bytes);
@@ -614,6 +615,36 @@ void TstValidacaoEmMassa::empiricoComEstadoFicaNaCadeia()
              (QStringList{QStringLiteral("zeca@x.com\tFiltro empírico - anotado"),
                           QStringLiteral("bia@x.com\tE-mail repetido"),
                           QStringLiteral("x@@y\tErro de sintaxe")}));
+}
+
+// A list changed while a run goes on (the definitions screen stays usable) changes nothing of
+// that run: all its lines are filtered by the lists as they were when it began.
+void TstValidacaoEmMassa::listasDoInicioDaExecucao()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    ListaFiltro regras({QStringLiteral("vendas*")});
+    ValidacaoEmpirica empirica;
+    m_chain.gRegras = &regras;
+    m_chain.empirico = &empirica;
+    const auto semFiltros = qScopeGuard([this] {
+        m_chain.gRegras = nullptr;
+        m_chain.empirico = nullptr;
+    });
+    QByteArray texto;
+    for (int i = 0; i < 5000; ++i)
+        texto += (i % 2 ? "vendas" : "ana") + QByteArray::number(i) + "@x.com\n";
+    const QString a = escrever(QStringLiteral("a.txt"), texto);
+    m_aoAvancar = [&regras](const EstadoMassa &e) {
+        if (e.linhas == 100)
+            regras.definir({QStringLiteral("ana*")});
+    };
+    const ResultadoMassa r = rodar({a});
+    QCOMPARE(regras.entradas(), QStringList{QStringLiteral("ana*")});
+    QCOMPARE(r.estado.validos, 2500);
+    QCOMPARE(r.estado.invalidos, 2500);
+    QCOMPARE(linhasDe(r.arquivoInvalidos).constLast(),
+             QStringLiteral("vendas4999@x.com\tRegra personalizada (vendas*)"));
 }
 
 QTEST_GUILESS_MAIN(TstValidacaoEmMassa)
