@@ -298,8 +298,10 @@ struct Parado {};
 
 } // namespace
 
-LeituraParalela::LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar)
-    : m_leitor(std::move(leitor)), m_preparar(std::move(preparar)), m_thread([this] { ler(); })
+LeituraParalela::LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar,
+                                 Preparar adiantar)
+    : m_leitor(std::move(leitor)), m_preparar(std::move(preparar)), m_adiantar(std::move(adiantar)),
+      m_thread([this] { ler(); })
 {
 }
 
@@ -325,10 +327,16 @@ bool LeituraParalela::proximo(Item &item)
         }
         m_atual = std::move(m_lotes.front());
         m_lotes.pop_front();
+        m_folga.store(!m_lotes.empty(), std::memory_order_relaxed);
         m_posAtual = 0;
         trava.unlock();
         m_temEspaco.notify_one();
     }
+    // The texts of the items a little ahead were written by the reading thread, on another core:
+    // they are fetched meanwhile.
+    constexpr std::size_t kAdiante = 8;
+    if (m_posAtual + kAdiante < m_atual.size())
+        __builtin_prefetch(m_atual[m_posAtual + kAdiante].texto.constData());
     item = std::move(m_atual[m_posAtual++]);
     return true;
 }
@@ -344,6 +352,7 @@ void LeituraParalela::juntar(Item item)
     if (m_parar)
         throw Parado{};
     m_lotes.push_back(std::exchange(m_enchendo, {}));
+    m_folga.store(true, std::memory_order_relaxed);
     trava.unlock();
     m_temLote.notify_one();
     m_enchendo.reserve(kItensLote);
@@ -361,14 +370,16 @@ void LeituraParalela::ler()
                 item.tipo = Item::Linha;
                 if (m_preparar)
                     m_preparar(item);
+                if (m_adiantar && m_folga.load(std::memory_order_relaxed))
+                    m_adiantar(item);
                 juntar(std::exchange(item, {}));
                 continue;
             }
-            juntar({Item::InicioLonga, 0, {}});
+            juntar({Item::InicioLonga, 0, 0, {}, {}});
             const bool escreveu = m_leitor->escoarLinhaLonga(item.texto, [this](QStringView parte) {
-                juntar({Item::Parte, 0, parte.toString()});
+                juntar({Item::Parte, 0, 0, parte.toString(), {}});
             });
-            juntar({escreveu ? Item::FimLonga : Item::FimLongaEmBranco, 0, {}});
+            juntar({escreveu ? Item::FimLonga : Item::FimLongaEmBranco, 0, 0, {}, {}});
         }
     } catch (const Parado &) {
         return;

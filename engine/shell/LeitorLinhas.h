@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -96,13 +97,20 @@ public:
             FimLongaEmBranco, // or this one when the whole line was blank
         };
         Tipo tipo = Linha;
-        quint8 marca = 0; // free for `preparar`
+        quint8 marca = 0;  // free for `preparar`
+        quint8 codigo = 0; // free for `preparar`
         QString texto;
+        QString anexos[2]; // free for `preparar`
     };
     // Runs on the reading thread for every Linha; must not throw.
     using Preparar = std::function<void(Item &)>;
 
-    LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar = {});
+    // `adiantar`, when given, runs on the reading thread after `preparar`, but only while the
+    // caller has a whole batch waiting: it is work the caller can do itself for the items it
+    // did not run on, which the reading thread takes on whenever it is ahead, so that both
+    // threads stay busy whichever is the slower.
+    LeituraParalela(std::unique_ptr<LeitorLinhas> leitor, Preparar preparar = {},
+                    Preparar adiantar = {});
     ~LeituraParalela();
     LeituraParalela(const LeituraParalela &) = delete;
     LeituraParalela &operator=(const LeituraParalela &) = delete;
@@ -114,9 +122,15 @@ private:
     void ler();
     void juntar(Item item);
 
+    // What each thread changes item by item lies apart from what the other one reads (a cache
+    // line each), or every item would move the line from one core to the other.
+    static constexpr std::size_t kLinhaCache = 64;
+
     std::unique_ptr<LeitorLinhas> m_leitor; // used by the reading thread only
     Preparar m_preparar;
-    std::mutex m_mutex;
+    Preparar m_adiantar;
+    alignas(kLinhaCache) std::atomic<bool> m_folga{false}; // the caller has a batch waiting
+    alignas(kLinhaCache) std::mutex m_mutex;
     std::condition_variable m_temLote;
     std::condition_variable m_temEspaco;
     std::deque<std::vector<Item>> m_lotes;
@@ -124,10 +138,10 @@ private:
     bool m_parar = false;
     std::exception_ptr m_erro;
     // The batch being filled, on the reading thread.
-    std::vector<Item> m_enchendo;
+    alignas(kLinhaCache) std::vector<Item> m_enchendo;
     qsizetype m_caracteres = 0;
     // The batch being handed out, on the caller's thread.
-    std::vector<Item> m_atual;
+    alignas(kLinhaCache) std::vector<Item> m_atual;
     std::size_t m_posAtual = 0;
-    std::thread m_thread; // last: it starts once everything it uses exists
+    alignas(kLinhaCache) std::thread m_thread; // last: it starts once everything it uses exists
 };

@@ -9,18 +9,22 @@
 #include "extraction/TdtmExtrator.h"
 #include "validation/ExecucaoMx.h"
 #include "validation/FilterChain.h"
+#include "validation/FiltrosEndereco.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr qint64 kPasso = 100;
 constexpr int kEsquerdaProgresso = 100;
+// Lines read ahead of the one being checked, at least: far enough to cover a wait on memory.
+constexpr int kAdianteMemoria = 16;
 
 const QString kCancelado = QStringLiteral(
     "O processamento foi cancelado por sua solicitação. Os dados processados até agora serão "
@@ -192,6 +196,42 @@ void prepararLinha(const TdtmExtrator &extrator, LeituraParalela::Item &item)
     }
 }
 
+// The address filters decide on the address of a line (not blank), as it was read: returns 1 +
+// their verdict, with the address normalised in `normal` (when it is null) and the reason in
+// `motivo`; or 0 when that could not be worked out, and the chain runs them itself.
+quint8 filtrar(const CopiaFiltrosEndereco &filtros, const QString &texto, QString &normal,
+               QString &motivo) noexcept
+{
+    try {
+        if (normal.isNull())
+            normal = FilterChain::normalizar(texto);
+        if (normal.isEmpty())
+            return 0;
+        if (std::optional<VereditoEndereco> v = filtros.avaliar(normal)) {
+            motivo = std::move(v->motivo);
+            return quint8(1 + v->filtro);
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+// On the reading thread, for a line made ready by prepararLinha.
+void filtrarLinha(const CopiaFiltrosEndereco &filtros, LeituraParalela::Item &item)
+{
+    if (item.marca == Endereco && !item.texto.isEmpty())
+        item.codigo = filtrar(filtros, item.texto, item.anexos[0], item.anexos[1]);
+}
+
+// What the chain's thread keeps of a line read ahead until it is its turn.
+struct LinhaLida {
+    LeituraParalela::Item::Tipo tipo;
+    quint8 marca;
+    quint8 codigo; // as prepararLinha and filtrarLinha left them
+    QString normal;
+    QString motivo;
+};
+
 QString linhasEm(qint64 n, const QString &arquivo)
 {
     return (n == 1 ? QStringLiteral("1 linha") : formatarContador(n) + QStringLiteral(" linhas")) +
@@ -203,10 +243,18 @@ class Execucao {
 public:
     Execucao(FilterChain &chain, TdtmExtrator &extrator,
              const std::function<void(const EstadoMassa &)> &aoAvancar, Saida &validos,
-             Saida &invalidos, ResultadoMassa &r)
+             Saida &invalidos, ResultadoMassa &r, bool filtrosAdiante)
         : m_chain(chain), m_extrator(extrator), m_aoAvancar(aoAvancar), m_validos(validos),
           m_invalidos(invalidos), m_r(r), e(r.estado), p(progresso()), m_execucaoMx(chain)
     {
+        // The address filters, which look at nothing but the address, decide on the reading
+        // thread, lines ahead of the chain, whenever it is ahead of the chain, and on this one
+        // otherwise; either way as they were when the run began.
+        if (filtrosAdiante) {
+            m_filtros = std::make_unique<CopiaFiltrosEndereco>(chain);
+            if (!m_filtros->disponivel())
+                m_filtros.reset();
+        }
     }
 
     // Every file in order, until the end or a cancel. Write errors (ErroGravacao) and a damaged
@@ -252,11 +300,15 @@ private:
         p.posicionarEsquerda(kEsquerdaProgresso);
         bombear();
         try {
+            LeituraParalela::Preparar filtrar;
+            if (m_filtros)
+                filtrar = [this](LeituraParalela::Item &item) { filtrarLinha(*m_filtros, item); };
             LeituraParalela leitura(
                 std::make_unique<LeitorLinhas>(caminho),
-                [this](LeituraParalela::Item &item) { prepararLinha(m_extrator, item); });
-            // The lines read ahead and not yet handed out, in order: their kind and mark.
-            std::deque<std::pair<LeituraParalela::Item::Tipo, quint8>> tipos;
+                [this](LeituraParalela::Item &item) { prepararLinha(m_extrator, item); },
+                std::move(filtrar));
+            // The lines read ahead and not yet handed out, in order, but for their text.
+            std::deque<LinhaLida> lidas;
             // The coming lines are read ahead so the MX test can resolve their domains; an
             // over-long line is taken straight from the reader, so nothing is read past its start.
             LinhasAntecipadas linhas(
@@ -264,20 +316,28 @@ private:
                     LeituraParalela::Item item;
                     if (!leitura.proximo(item))
                         return false;
-                    tipos.emplace_back(item.tipo, item.marca);
+                    lidas.push_back({item.tipo, item.marca, item.codigo, std::move(item.anexos[0]),
+                                     std::move(item.anexos[1])});
                     texto = std::move(item.texto);
                     return true;
                 },
                 [&](const QString &texto) {
-                    if (tipos.back().second == Endereco)
-                        m_execucaoMx.antecipar(texto);
+                    LinhaLida &lida = lidas.back();
+                    if (lida.marca != Endereco)
+                        return;
+                    m_execucaoMx.antecipar(texto);
+                    // Its place in the duplicate memory, which lies anywhere in a table of tens
+                    // of megabytes, is fetched meanwhile.
+                    if (lida.normal.isNull())
+                        lida.normal = FilterChain::normalizar(texto);
+                    m_chain.gProcessados().preBuscar(lida.normal);
                 },
-                m_execucaoMx.janela(), {},
-                [&] { return tipos.back().first == LeituraParalela::Item::InicioLonga; });
+                std::max(m_execucaoMx.janela(), kAdianteMemoria), {},
+                [&] { return lidas.back().tipo == LeituraParalela::Item::InicioLonga; });
             QString texto;
             while (linhas.proxima(texto)) {
-                const auto [tipo, marca] = tipos.front();
-                tipos.pop_front();
+                LinhaLida lida = std::move(lidas.front());
+                lidas.pop_front();
                 if (cancelou())
                     return;
                 ++e.linhasArquivo;
@@ -285,10 +345,10 @@ private:
                 const bool passo = e.linhasArquivo % kPasso == 0;
                 if (passo)
                     mostrarPasso();
-                if (tipo == LeituraParalela::Item::InicioLonga)
+                if (lida.tipo == LeituraParalela::Item::InicioLonga)
                     tratarLinhaLonga(leitura);
                 else
-                    tratarLinha(MarcaLinha(marca), texto);
+                    tratarLinha(lida, texto);
                 if (passo)
                     p.setLegenda(3, {});
             }
@@ -317,9 +377,9 @@ private:
         bombear();
     }
 
-    void tratarLinha(MarcaLinha marca, const QString &linha)
+    void tratarLinha(LinhaLida &lida, const QString &linha)
     {
-        if (marca == Falhou) {
+        if (lida.marca == Falhou) {
             contarErro();
             return;
         }
@@ -328,8 +388,16 @@ private:
             return;
         QString motivo;
         try {
-            if (marca == SemEndereco) {
+            // The lines the reading thread left unfiltered are filtered here, with the same copy
+            // of the filters, so the whole run sees them as they were when it began.
+            if (lida.marca == Endereco && lida.codigo == 0 && m_filtros)
+                lida.codigo = filtrar(*m_filtros, linha, lida.normal, lida.motivo);
+            if (lida.marca == SemEndereco) {
                 motivo = m_chain.contarErroSintaxe();
+            } else if (lida.codigo > 0) {
+                motivo =
+                    m_chain.validarNormal(lida.normal, {VereditoEndereco::Filtro(lida.codigo - 1),
+                                                        std::move(lida.motivo)});
             } else {
                 QString valido;
                 m_chain.validarEmail(linha, motivo, valido);
@@ -398,6 +466,7 @@ private:
     EstadoMassa &e;
     Progresso &p;
     ExecucaoMx m_execucaoMx;
+    std::unique_ptr<CopiaFiltrosEndereco> m_filtros; // none: the chain runs them itself
 };
 
 } // namespace
@@ -449,11 +518,20 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     // A run never finds the addresses of an earlier run "repeated" (the same file validated
     // again with the window still open).
     m_chain.novaMemoriaDuplicados();
+    // The files tell their size: the duplicate memory takes room for their addresses at once
+    // instead of growing, and copying itself, step by step. An address line takes some 25 to 30
+    // bytes; too small a guess costs only the growth it would have saved.
+    constexpr qint64 kBytesPorEndereco = 32;
+    constexpr qint64 kMaxReserva = qint64(1) << 22;
+    qint64 bytes = 0;
+    for (const QString &a : arquivos)
+        bytes += QFileInfo(a).size();
+    m_chain.gProcessados().reservar(qsizetype(std::min(bytes / kBytesPorEndereco, kMaxReserva)));
     m_chain.contadores.zerar();
     m_chain.contadores.definir(Contador::TotalOriginal, ContadoresValidacao::kIndefinido);
     bombear();
 
-    Execucao execucao(m_chain, m_extrator, aoAvancar, validos, invalidos, r);
+    Execucao execucao(m_chain, m_extrator, aoAvancar, validos, invalidos, r, filtrosAdiante);
     try {
         execucao.lerArquivos(arquivos);
     } catch (const ErroGravacao &erro) {

@@ -40,11 +40,12 @@ struct ResultadoMassa {
 
 // Validates text files of any size line by line through the single-address check and writes
 // the "big_validos" and "big_invalidos" result files. A thread of its own reads each file a
-// bounded stretch ahead; the filters run on the caller's thread, in the order of the lines.
+// bounded stretch ahead, and there the filters that look at nothing but the address decide
+// on it; the rest of the chain runs on the caller's thread, in the order of the lines.
 // Nothing but that stretch stays in memory besides the chain's own duplicate memory and
-// verdict cache. One line in gives at most
-// one line out, and the result files always end on whole lines: a write error or a damaged
-// database ends the run at once with a message saying how many lines were written.
+// verdict cache. One line in gives at most one line out, and the result files always end on
+// whole lines: a write error or a damaged database ends the run at once with a message saying
+// how many lines were written.
 class ValidacaoEmMassa {
 public:
     ValidacaoEmMassa(FilterChain &chain, TdtmExtrator &extrator);
@@ -66,6 +67,9 @@ public:
     // At the end the result folder opens in the file manager; where it cannot, the user is
     // told the folder and the two file names. The command line prints the paths instead.
     bool abrirPasta = true;
+    // The filters that look at nothing but the address decide on the reading thread, ahead of
+    // the chain (the verdicts are the same); off, the chain runs them all on the caller's thread.
+    bool filtrosAdiante = true;
 
     // What the user reads when the result folder could not be opened.
     static QString mensagemPastaNaoAberta(const QString &pasta, const ResultadoMassa &r);

@@ -65,8 +65,8 @@ CasadorRegras::CasadorRegras(const std::vector<Regra> &regras)
         nos += std::size_t(t.size() - c);
         anterior = t;
     }
-    // Node numbers are 32 bits wide; list files are kept far below that.
-    if (nos >= std::numeric_limits<uint32_t>::max())
+    // Node numbers take 31 bits (see kTemSaida); list files are kept far below that.
+    if (nos >= kTemSaida)
         throw ErroTarvimel(QStringLiteral("A lista de regras é grande demais."));
     std::partial_sum(proximo.begin(), proximo.end(), proximo.begin()); // nodes at each depth
     uint32_t inicio = 1;
@@ -170,6 +170,10 @@ CasadorRegras::CasadorRegras(const std::vector<Regra> &regras)
                 x != 0 || n == 0 ? x : m_movimento[std::size_t(m_falha[n]) * colunas + c];
         }
     }
+    for (uint32_t &x : m_movimento) {
+        if (saidaDe(x) >= 0)
+            x |= kTemSaida;
+    }
 }
 
 inline int32_t CasadorRegras::saidaDe(uint32_t no) const
@@ -197,7 +201,7 @@ inline uint32_t CasadorRegras::proximo(uint32_t no, char16_t c) const
         return 0; // no rule has this character
     for (;;) {
         if (coluna >= 0 && no < m_densos)
-            return m_movimento[std::size_t(no) * m_colunas + std::size_t(coluna)];
+            return m_movimento[std::size_t(no) * m_colunas + std::size_t(coluna)] & ~kTemSaida;
         const uint32_t f = filho(no, c);
         if (f != 0 || no == 0)
             return f;
@@ -218,7 +222,21 @@ int CasadorRegras::primeiraQueCasa(const QString &email) const
     const qsizetype n = email.size();
     uint32_t no = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        no = proximo(no, s[i]);
+        const char16_t c = s[i];
+        // The common step, an ASCII character from a node of the dense rows, in one read.
+        if (c < 128 && no < m_densos) {
+            const int coluna = m_colunaAscii[c];
+            if (coluna < 0) {
+                no = 0; // no rule has this character; the root is no rule's end
+                continue;
+            }
+            const uint32_t x = m_movimento[std::size_t(no) * m_colunas + std::size_t(coluna)];
+            no = x & ~kTemSaida;
+            if (!(x & kTemSaida))
+                continue;
+        } else {
+            no = proximo(no, c);
+        }
         for (int32_t o = saidaDe(no); o >= 0; o = m_saidas[std::size_t(o)].proxima) {
             const Saida &saida = m_saidas[std::size_t(o)];
             considerar(saida.contem);
@@ -233,20 +251,20 @@ int CasadorRegras::primeiraQueCasa(const QString &email) const
     return melhor;
 }
 
-bool CasadorRegras::tem(const Regra &regra) const
+bool CasadorRegras::tem(Tipo tipo, QStringView texto) const
 {
-    if (regra.texto.isEmpty())
-        return m_vazias.primeira(regra.tipo) >= 0;
+    if (texto.isEmpty())
+        return m_vazias.primeira(tipo) >= 0;
     if (m_rotulo.empty())
         return false;
     uint32_t no = 0;
-    for (const QChar c : regra.texto) {
+    for (const QChar c : texto) {
         no = filho(no, c.unicode());
         if (no == 0)
             return false;
     }
     // The rules found at a node may end there or at a shorter text down its failure chain.
     const int32_t s = saidaDe(no);
-    return s >= 0 && m_saidas[std::size_t(s)].comprimento == regra.texto.size() &&
-           m_saidas[std::size_t(s)].primeira(regra.tipo) >= 0;
+    return s >= 0 && m_saidas[std::size_t(s)].comprimento == texto.size() &&
+           m_saidas[std::size_t(s)].primeira(tipo) >= 0;
 }

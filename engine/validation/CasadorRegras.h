@@ -12,7 +12,10 @@
 // The trie keeps only the edges it has, children of a node side by side and sorted by their
 // character, with failure links instead of a full transition table: memory grows with the
 // number of characters in the list, whatever script they come from.
-class CasadorRegras {
+//
+// Read by several threads at once (a list's copies share it), it takes whole cache lines, so no
+// other object that some thread keeps changing lies in the lines it reads at every step.
+class alignas(64) CasadorRegras {
 public:
     enum Tipo { Prefixo, Sufixo, Contem };
     struct Regra {
@@ -28,7 +31,8 @@ public:
     // be lowercase; -1 when none does.
     int primeiraQueCasa(const QString &email) const;
     // Whether one of the rules is exactly this one (same kind, same text).
-    bool tem(const Regra &regra) const;
+    bool tem(const Regra &regra) const { return tem(regra.tipo, regra.texto); }
+    bool tem(Tipo tipo, QStringView texto) const;
 
 private:
     // The rules whose text ends at one node: the first of each kind, -1 for none.
@@ -72,8 +76,11 @@ private:
     std::vector<Saida> m_saidas;
 
     // Whole moves of the first m_densos nodes: m_movimento[n * m_colunas + m_colunaAscii[c]]
-    // for an ASCII character c. Bounded, so a big list costs no more than a small one here.
+    // for an ASCII character c, the node moved to, with kTemSaida set when a rule is found
+    // there (saidaDe is not -1), so a step that finds none reads nothing else. Bounded, so a big
+    // list costs no more than a small one here.
     static constexpr std::size_t kMaxCelulasDensas = 256 * 1024;
+    static constexpr uint32_t kTemSaida = uint32_t(1) << 31;
     int16_t m_colunaAscii[128] = {}; // -1 for a character no rule has
     uint32_t m_colunas = 0;
     uint32_t m_densos = 0;

@@ -1,5 +1,7 @@
 #include "FilterChain.h"
 
+#include "FiltrosEndereco.h"
+
 #include "listeditor/ListGrid.h"
 #include "shell/Ambiente.h"
 #include "shell/Erro.h"
@@ -180,12 +182,18 @@ void FilterChain::validarEmail(const QString &email, QString &motivo, QString &v
     valido = v.tipo == ResultadoLinha::Valido ? normal : QString();
 }
 
-FilterChain::Veredito FilterChain::verificarNormal(const QString &normal)
+QString FilterChain::validarNormal(const QString &normal, const VereditoEndereco &previo)
+{
+    return verificarNormal(normal, &previo).motivo;
+}
+
+FilterChain::Veredito FilterChain::verificarNormal(const QString &normal,
+                                                   const VereditoEndereco *previo)
 {
     if (normal.isEmpty())
         return {};
     try {
-        return avaliar(normal, Entrada::Unico);
+        return avaliar(normal, Entrada::Unico, previo);
     } catch (const ErroBancoDanificado &) {
         throw;
     } catch (const std::exception &e) {
@@ -283,14 +291,15 @@ ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const QString &email, Entra
     return ResultadoLinha::Valido;
 }
 
-FilterChain::Veredito FilterChain::avaliar(const QString &email, Entrada entrada)
+FilterChain::Veredito FilterChain::avaliar(const QString &email, Entrada entrada,
+                                           const VereditoEndereco *previo)
 {
     if (registrarNaMemoria(email, entrada) == ResultadoLinha::Repetido) {
         contadores.incrementar(Contador::TotalInvalidos);
         contadores.incrementar(Contador::Repetidos);
         return {ResultadoLinha::Repetido, QStringLiteral("E-mail repetido")};
     }
-    QString motivo = primeiraRejeicao(email, entrada);
+    QString motivo = primeiraRejeicao(email, entrada, previo);
     if (!motivo.isEmpty()) {
         contadores.incrementar(Contador::TotalInvalidos);
         return {ResultadoLinha::Invalido, std::move(motivo)};
@@ -299,46 +308,19 @@ FilterChain::Veredito FilterChain::avaliar(const QString &email, Entrada entrada
     return {ResultadoLinha::Valido, {}};
 }
 
-QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada)
+QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada,
+                                      const VereditoEndereco *previo)
 {
-    if (chaves.sintaxe && !sintaxeValida(email)) {
-        contadores.incrementar(Contador::Sintaxe);
-        return kErroSintaxe;
+    VereditoEndereco proprio;
+    if (!previo) {
+        const FiltrosEndereco filtros{chaves,        gRegras,     gTraps,
+                                      gFiltroPaises, gNomesRaros, empirico};
+        proprio = filtros.avaliar(email, entrada == Entrada::Grid, gErro);
+        previo = &proprio;
     }
-    if (chaves.regras && gRegras) {
-        gErro.clear();
-        if (gRegras->casaComLista(email, gErro)) {
-            contadores.incrementar(Contador::Regras);
-            contadores.incrementar(Contador::Bases);
-            return QStringLiteral("Regra personalizada") + gErro;
-        }
-    }
-    if (chaves.armadilhas && gTraps && gTraps->casaComLista(email, gErro)) {
-        contadores.incrementar(Contador::Armadilhas);
-        return QStringLiteral("Armadilha");
-    }
-    if (chaves.internacional && gFiltroPaises) {
-        const QString fim = email.right(3);
-        if (fim.contains(u'.') && gFiltroPaises->contem(fim)) {
-            contadores.incrementar(Contador::Internacional);
-            return QStringLiteral("Filtro de países: ") + fim;
-        }
-    }
-    if (chaves.empirico && empirico) {
-        gErro.clear();
-        if (empirico->rejeita(email, entrada == Entrada::Grid, gErro)) {
-            contadores.incrementar(Contador::Empirico);
-            return QStringLiteral("Filtro empírico - ") + gErro;
-        }
-    }
-    if (chaves.nomesRaros && gNomesRaros) {
-        gErro.clear();
-        // Brazilian addresses are never tested (the rule "*.br").
-        if (!email.endsWith(QLatin1String(".br"), Qt::CaseInsensitive) &&
-            gNomesRaros->casaComLista(email, gErro)) {
-            contadores.incrementar(Contador::NomesRaros);
-            return QStringLiteral("Nomes raros: ") + gErro;
-        }
+    if (previo->filtro != VereditoEndereco::Nenhum) {
+        previo->contar(contadores);
+        return previo->motivo;
     }
     if (chaves.testeMx && testeMx && testeMx->siteTemMX(email, contadores) == 0) {
         contadores.incrementar(Contador::TesteMx);

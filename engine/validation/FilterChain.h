@@ -10,6 +10,7 @@
 #include <span>
 
 class ListGrid;
+struct VereditoEndereco;
 
 // The switches of the filters the user can turn off (the duplicate filter is always on).
 struct ChavesFiltro {
@@ -122,6 +123,13 @@ public:
     using RespostaLote = std::function<void(qsizetype, const QString &, const QString &)>;
     void validarLote(std::span<const QString> emails, const RespostaLote &resposta);
 
+    // validarEmail over an address normalised already (normalizar), whose address filters
+    // (FiltrosEndereco) were decided beforehand, e.g. on another thread by a copy of this
+    // chain's (CopiaFiltrosEndereco): the chain goes on from there as validarEmail does, with
+    // the same counters and errors, without running those filters here (nor writing `gErro`).
+    // Returns the reason, empty when the address is valid or blank.
+    QString validarNormal(const QString &normal, const VereditoEndereco &previo);
+
     // Counts a text that cannot be an address at all (a record without one, a line longer
     // than any address) as a syntax error, and returns that reason.
     QString contarErroSintaxe();
@@ -156,12 +164,15 @@ private:
         QString motivo;
     };
     // validarEmail over an address normalised already.
-    Veredito verificarNormal(const QString &normal);
+    // `previo`: what the address filters decided, when that is known already.
+    Veredito verificarNormal(const QString &normal, const VereditoEndereco *previo = nullptr);
     // Runs the chain over a normalised, non-blank address. Throws on unexpected errors.
-    Veredito avaliar(const QString &email, Entrada entrada);
+    Veredito avaliar(const QString &email, Entrada entrada,
+                     const VereditoEndereco *previo = nullptr);
     ResultadoLinha::Tipo registrarNaMemoria(const QString &email, Entrada entrada);
     // The reason when a filter after the duplicate one rejects, else empty.
-    QString primeiraRejeicao(const QString &email, Entrada entrada);
+    QString primeiraRejeicao(const QString &email, Entrada entrada,
+                             const VereditoEndereco *previo);
     Veredito falha(const QString &erro);
 
     std::unique_ptr<MemoriaDuplicados> m_processados;

@@ -7,14 +7,28 @@
 
 namespace {
 
-// The shortened entry and its kind; `regra` must already be lowercase.
-CasadorRegras::Regra formaDaRegra(const QString &regra)
+// The shortened entry and its kind, inside `regra`, which must already be lowercase.
+struct FormaRegra {
+    CasadorRegras::Tipo tipo;
+    QStringView texto;
+};
+
+FormaRegra formaDaRegra(QStringView regra)
 {
     if (regra.endsWith(u'*'))
-        return {CasadorRegras::Prefixo, regra.left(regra.size() - 1)};
+        return {CasadorRegras::Prefixo, regra.chopped(1)};
     if (regra.startsWith(u'*'))
-        return {CasadorRegras::Sufixo, regra.mid(1)};
+        return {CasadorRegras::Sufixo, regra.sliced(1)};
     return {CasadorRegras::Contem, regra};
+}
+
+bool minusculaAscii(QStringView texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
+            return false;
+    }
+    return true;
 }
 
 bool emBranco(const QString &s)
@@ -26,7 +40,8 @@ bool emBranco(const QString &s)
 
 bool casaComRegra(const QString &email, const QString &regra, QString &gErro)
 {
-    const CasadorRegras::Regra forma = formaDaRegra(regra.toLower());
+    const QString minuscula = regra.toLower();
+    const FormaRegra forma = formaDaRegra(minuscula);
     const QString e = email.toLower();
     bool casa = false;
     switch (forma.tipo) {
@@ -35,7 +50,7 @@ bool casaComRegra(const QString &email, const QString &regra, QString &gErro)
     case CasadorRegras::Contem: casa = e.contains(forma.texto); break;
     }
     if (casa)
-        gErro = QStringLiteral("caiu na regra ") + forma.texto;
+        gErro = QStringLiteral("caiu na regra ") + forma.texto.toString();
     return casa;
 }
 
@@ -60,24 +75,34 @@ void ListaFiltro::reconstruir()
 {
     std::vector<CasadorRegras::Regra> regras;
     regras.reserve(std::size_t(m_entradas.size()));
-    for (const QString &e : std::as_const(m_entradas))
-        regras.push_back(formaDaRegra(e.toLower()));
-    m_casador = CasadorRegras(regras);
+    for (const QString &e : std::as_const(m_entradas)) {
+        const QString minuscula = e.toLower();
+        const FormaRegra forma = formaDaRegra(minuscula);
+        regras.push_back({forma.tipo, forma.texto.toString()});
+    }
+    m_casador = std::make_shared<const CasadorRegras>(regras);
 }
 
 bool ListaFiltro::casaComLista(const QString &email, QString &gErro) const
 {
-    const int i = m_casador.primeiraQueCasa(email.toLower());
+    const int i = m_casador->primeiraQueCasa(email.toLower());
     if (i < 0)
         return false;
     gErro = QStringLiteral(" (") + m_entradas[i] + u')';
     return true;
 }
 
-bool ListaFiltro::contem(const QString &texto) const
+bool ListaFiltro::contem(QStringView texto) const
 {
-    // Each entry has exactly one form, so the form tells the entry.
-    return m_casador.tem(formaDaRegra(texto.toLower()));
+    // Each entry has exactly one form, so the form tells the entry. Most texts asked about are
+    // lowercase ASCII already: they are looked up where they are, without a copy.
+    if (minusculaAscii(texto)) {
+        const FormaRegra forma = formaDaRegra(texto);
+        return m_casador->tem(forma.tipo, forma.texto);
+    }
+    const QString minuscula = texto.toString().toLower();
+    const FormaRegra forma = formaDaRegra(minuscula);
+    return m_casador->tem(forma.tipo, forma.texto);
 }
 
 QString ListaFiltro::carregarArquivo(const QString &caminho)

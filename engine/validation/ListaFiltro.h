@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // One rule entry against an address: "texto*" matches addresses beginning with the text,
 // "*texto" those ending with it, anything else those containing it; letter case is ignored.
@@ -14,7 +15,8 @@ bool casaComRegra(const QString &email, const QString &regra, QString &gErro);
 // A filter list in memory: entries as written, in Brazilian alphabetical order ignoring case,
 // duplicates (ignoring case) and blank lines dropped. The entries are matched all at once by
 // an automaton built when the list changes, so an address costs the same however long the
-// list is.
+// list is. A copy shares the automaton, which is never changed in place: a copy may be read on
+// another thread while the original is changed or reloaded.
 class ListaFiltro {
 public:
     ListaFiltro() = default;
@@ -32,7 +34,7 @@ public:
     // `gErro` becomes " (" + the entry as written + ")"; otherwise it is left as it was.
     bool casaComLista(const QString &email, QString &gErro) const;
     // True when the list holds `texto` exactly, ignoring case.
-    bool contem(const QString &texto) const;
+    bool contem(QStringView texto) const;
 
     // A list file larger than this is no list: it is not read at all.
     static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
@@ -49,6 +51,6 @@ private:
     void reconstruir();
 
     QStringList m_entradas;
-    CasadorRegras m_casador;
+    std::shared_ptr<const CasadorRegras> m_casador = std::make_shared<const CasadorRegras>();
     Codificacao m_codificacao = Codificacao::Ansi;
 };

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -60,7 +61,6 @@ bool ehNumeroAscii(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
-
 
 // Text before the first "@"; empty when there is none, so an address without "@" has no
 // prefix to speak of.
@@ -171,41 +171,47 @@ struct Contagens {
 
 enum Classe : unsigned char { Outro, Numero, Vogal, Consoante };
 
-Classe classe(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return Numero;
-    switch (c) {
-    case u'a':
-    case u'e':
-    case u'i':
-    case u'o':
-    case u'u': return Vogal;
-    default: return c >= u'b' && c <= u'z' ? Consoante : Outro;
-    }
-}
+constexpr std::array<Classe, 128> kClasses = [] {
+    std::array<Classe, 128> t{};
+    for (int c = '0'; c <= '9'; ++c)
+        t[std::size_t(c)] = Numero;
+    for (int c = 'b'; c <= 'z'; ++c)
+        t[std::size_t(c)] = Consoante;
+    for (const char c : {'a', 'e', 'i', 'o', 'u'})
+        t[std::size_t(c)] = Vogal;
+    return t;
+}();
 
 Contagens contar(const QString &email)
 {
-    Contagens r;
-    int corrida = 1;      // run of the current class
-    int corridaIgual = 1; // run of the same character
+    // The longest run of each class (that of Outro is not used).
+    int maior[4] = {0, 1, 1, 1};
+    int corrida = 0;      // run of the current class
+    int corridaIgual = 0; // run of the same character
+    int sublinhados = 0;
+    int pontos = 0;
+    int iguais = 1;
     Classe anterior = Outro;
-    char16_t anteriorChar = 0;
-    int *maior[4] = {nullptr, &r.numeros, &r.vogais, &r.consoantes};
-    for (qsizetype i = 0; i < email.size(); ++i) {
-        const char16_t ch = email.at(i).unicode();
-        r.sublinhados += ch == u'_';
-        r.pontos += ch == u'.';
-        const Classe k = classe(ch);
-        corrida = i > 0 && k != Outro && k == anterior ? corrida + 1 : 1;
-        if (k != Outro)
-            *maior[k] = std::max(*maior[k], corrida);
-        corridaIgual = i > 0 && ch == anteriorChar ? corridaIgual + 1 : 1;
-        r.iguais = std::max(r.iguais, corridaIgual);
+    char32_t anteriorChar = 0x110000; // no character: the first one starts its runs
+    for (const QChar qc : email) {
+        const char16_t ch = qc.unicode();
+        sublinhados += ch == u'_';
+        pontos += ch == u'.';
+        const Classe k = ch < 128 ? kClasses[ch] : Outro;
+        corrida = k != Outro && k == anterior ? corrida + 1 : 1;
+        maior[k] = std::max(maior[k], corrida);
+        corridaIgual = ch == anteriorChar ? corridaIgual + 1 : 1;
+        iguais = std::max(iguais, corridaIgual);
         anterior = k;
         anteriorChar = ch;
     }
+    Contagens r;
+    r.sublinhados = sublinhados;
+    r.pontos = pontos;
+    r.numeros = maior[Numero];
+    r.vogais = maior[Vogal];
+    r.consoantes = maior[Consoante];
+    r.iguais = iguais;
     return r;
 }
 
@@ -229,8 +235,9 @@ bool ValidacaoEmpirica::rejeita(const QString &email, bool comPadroes, QString &
         return maiorSequenciaIguais(email, gErro) >= 6;
 
     if (email.startsWith(QLatin1String("__")) || email.startsWith(QLatin1String("_-_"))) {
-        gErro = QStringLiteral("caiu na regra ")
-                + (email.startsWith(QLatin1String("__")) ? QStringLiteral("__") : QStringLiteral("_-_"));
+        gErro =
+            QStringLiteral("caiu na regra ") +
+            (email.startsWith(QLatin1String("__")) ? QStringLiteral("__") : QStringLiteral("_-_"));
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "validation/ValidacaoEmpirica.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TstEmpirico : public QObject {
@@ -14,6 +15,7 @@ private slots:
     void contadores();
     void rejeita_data();
     void rejeita();
+    void rejeitaComoOsContadores();
     void padroes_data();
     void padroes();
 };
@@ -194,6 +196,50 @@ void TstEmpirico::padroes()
     QFETCH(QString, resultado);
 
     QCOMPARE(EhInvalidoFiltroEmpirico(email), resultado);
+}
+
+// Outside the grid run, the verdict and detail are those of the counters one by one, in their
+// order, then the leading "__" or "_-_", over texts full of runs of every kind.
+void TstEmpirico::rejeitaComoOsContadores()
+{
+    const auto pelosContadores = [](const QString &email, QString &detalhe) {
+        if (contarCaractere(email, u'_', detalhe) >= 4 ||
+            contarCaractere(email, u'.', detalhe) >= 6 ||
+            maiorSequenciaNumeros(email, detalhe) >= 9 ||
+            maiorSequenciaConsoantes(email, detalhe) >= 7 ||
+            maiorSequenciaVogais(email, detalhe) >= 5 || maiorSequenciaIguais(email, detalhe) >= 6)
+            return true;
+        for (const QString &inicio : {QStringLiteral("__"), QStringLiteral("_-_")}) {
+            if (email.startsWith(inicio)) {
+                detalhe = QStringLiteral("caiu na regra ") + inicio;
+                return true;
+            }
+        }
+        return false;
+    };
+    const QString alfabeto = QStringLiteral("aeiouAEbcdxyzBZ0123456789_.-@ç\u00e9\u212a");
+    QRandomGenerator g(20261215);
+    int rejeitados = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QString email;
+        const int pedacos = int(g.bounded(1, 8));
+        for (int p = 0; p < pedacos; ++p) {
+            // Runs of one character, of one class, or anything.
+            const QChar c = alfabeto.at(int(g.bounded(alfabeto.size())));
+            const int vezes = int(g.bounded(1, 8));
+            for (int v = 0; v < vezes; ++v)
+                email += g.bounded(3) == 0 ? alfabeto.at(int(g.bounded(alfabeto.size()))) : c;
+        }
+        QString esperado;
+        const bool rejeita = pelosContadores(email, esperado);
+        ValidacaoEmpirica filtro;
+        QString detalhe;
+        QVERIFY2(filtro.rejeita(email, false, detalhe) == rejeita, qPrintable(email));
+        if (rejeita)
+            QCOMPARE(detalhe, esperado);
+        rejeitados += rejeita;
+    }
+    QVERIFY(rejeitados > 1000 && rejeitados < 19000);
 }
 
 QTEST_GUILESS_MAIN(TstEmpirico)

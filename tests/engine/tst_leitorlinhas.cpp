@@ -120,6 +120,7 @@ private slots:
     void leituraParalela();
     void leituraParalelaComErro();
     void leituraParalelaInterrompida();
+    void adiantarSoComLoteEsperando();
 };
 
 void TstLeitorLinhas::linhas_data()
@@ -319,6 +320,37 @@ void TstLeitorLinhas::leituraParalelaInterrompida()
     }
     // Destroyed, it stopped and joined its thread (else the test would hang here).
     QVERIFY(dispositivo.lidos < 100 * 1024 * 1024);
+}
+
+// The optional second preparation runs only while the caller has a whole batch waiting: never
+// on the first batch, always while the caller has not taken any.
+void TstLeitorLinhas::adiantarSoComLoteEsperando()
+{
+    constexpr int kLote = 2048; // items the reading thread hands over at once
+    QByteArray texto;
+    for (int i = 0; i < 4 * kLote; ++i)
+        texto += "linha" + QByteArray::number(i) + '\n';
+    QBuffer buffer;
+    buffer.setData(texto);
+    buffer.open(QIODevice::ReadOnly);
+    std::atomic<int> adiantados{0};
+    LeituraParalela leitura(
+        std::make_unique<LeitorLinhas>(buffer, QStringLiteral("o teste")),
+        [](LeituraParalela::Item &item) { item.marca = 1; },
+        [&adiantados](LeituraParalela::Item &item) {
+            item.codigo = 1;
+            ++adiantados;
+        });
+    // Nothing taken yet: the batches after the first one are all made while it waits.
+    QTRY_COMPARE(adiantados.load(), 3 * kLote);
+    LeituraParalela::Item item;
+    for (int i = 0; i < 4 * kLote; ++i) {
+        QVERIFY(leitura.proximo(item));
+        QCOMPARE(item.texto, QStringLiteral("linha%1").arg(i));
+        QCOMPARE(item.marca, 1);
+        QCOMPARE(item.codigo, i < kLote ? 0 : 1);
+    }
+    QVERIFY(!leitura.proximo(item));
 }
 
 QTEST_GUILESS_MAIN(TstLeitorLinhas)

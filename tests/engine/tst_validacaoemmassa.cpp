@@ -11,6 +11,9 @@
 #include "shell/ValidacaoEmMassa.h"
 #include "storage/TdtmPrincipal.h"
 #include "validation/FilterChain.h"
+#include "validation/FiltrosEndereco.h"
+#include "validation/ListaFiltro.h"
+#include "validation/ValidacaoEmpirica.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +66,9 @@ private slots:
     void pastaQueNaoAbre_data();
     void pastaQueNaoAbre();
     void semArquivosDeResultado();
+    void filtrosAdianteComoNaCadeia();
+    void empiricoComEstadoFicaNaCadeia();
+    void listasDoInicioDaExecucao();
 
 private:
     QString escrever(const QString &nome, const QByteArray &bytes);
@@ -460,6 +466,185 @@ void TstValidacaoEmMassa::semArquivosDeResultado()
     massa.executar({a});
     QCOMPARE(criados, 1);
     QVERIFY(existiam);
+}
+
+namespace {
+
+// A list that rouses every filter of the chain, in every way a line can come: records, quotes,
+// letter case, blanks, repeats of addresses that a filter would also turn down.
+QByteArray listaDeTodosOsFiltros(int linhas)
+{
+    const char *const locais[] = {
+        "ana",         "bia.souza",     "carlos_1",      "vendas", "contato", "qwrtzx", "__dani",
+        "eee.iii.ooo", "joao123456789", "a.b.c.d.e.f.g", "x-y_z",  "ZZrara",  "Maria"};
+    const char *const dominios[] = {"x.com",      "site.com.br", "exemplo.ar", "spam.com",
+                                    "empresa.de", "uol.com.br",  "gov.br",     "sem-ponto",
+                                    "B.COM",      "a..b.com",    "mail.net"};
+    QRandomGenerator g(20261215);
+    QList<QByteArray> vistas;
+    QByteArray texto;
+    for (int i = 0; i < linhas; ++i) {
+        QByteArray endereco;
+        if (!vistas.isEmpty() && g.bounded(8) == 0) {
+            endereco = vistas[g.bounded(int(vistas.size()))];
+            if (g.bounded(2) == 0)
+                endereco = endereco.toUpper();
+        } else {
+            endereco = QByteArray(locais[g.bounded(int(std::size(locais)))]);
+            if (g.bounded(3) == 0)
+                endereco += QByteArray::number(g.bounded(1000));
+            endereco += g.bounded(40) == 0 ? "@@" : "@";
+            endereco += dominios[g.bounded(int(std::size(dominios)))];
+            vistas << endereco;
+        }
+        switch (g.bounded(6)) {
+        case 0: texto += "Nome;\"" + endereco + "\";Cidade"; break;
+        case 1: texto += "  " + endereco + " \t"; break;
+        case 2: texto += g.bounded(4) == 0 ? QByteArray("Nome;Telefone") : QByteArray(); break;
+        default: texto += endereco;
+        }
+        texto += g.bounded(2) == 0 ? "\n" : "\r\n";
+    }
+    return texto;
+}
+
+} // namespace
+
+// The filters that look only at the address decide on the reading thread; the results files,
+// every counter and the run's figures are those of the chain deciding each line on its own.
+void TstValidacaoEmMassa::filtrosAdianteComoNaCadeia()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    TdtmPrincipal banco;
+    banco.abrirBD();
+    banco.inserirEmailInvalido(QStringLiteral("ana@x.com"), QString(), true, 0, 1,
+                               QDate(2024, 1, 2), QString());
+    banco.inserirEmailInvalido(QStringLiteral("maria@mail.net"), QString(), true, 0, 2,
+                               QDate(2024, 1, 2), QString());
+    const ListaFiltro regras(
+        {QStringLiteral("vendas*"), QStringLiteral("*gov.br"), QStringLiteral("ontat")});
+    const ListaFiltro traps({QStringLiteral("*@spam.com"), QStringLiteral("bia.souza@x.com")});
+    const ListaFiltro paises({QStringLiteral(".ar"), QStringLiteral(".de")});
+    const ListaFiltro raros({QStringLiteral("zzrara"), QStringLiteral("carlos_1")});
+    ValidacaoEmpirica empirica;
+    m_chain.gRegras = &regras;
+    m_chain.gTraps = &traps;
+    m_chain.gFiltroPaises = &paises;
+    m_chain.gNomesRaros = &raros;
+    m_chain.empirico = &empirica;
+    m_chain.baseNegativa = &banco;
+    const auto semFiltros = qScopeGuard([this] {
+        m_chain.gRegras = m_chain.gTraps = m_chain.gFiltroPaises = m_chain.gNomesRaros = nullptr;
+        m_chain.empirico = nullptr;
+        m_chain.baseNegativa = nullptr;
+    });
+    // More lines than the reader hands over at once.
+    const QString a = escrever(QStringLiteral("todos.txt"), listaDeTodosOsFiltros(6000));
+    const QString b = escrever(QStringLiteral("mais.txt"), listaDeTodosOsFiltros(300));
+
+    struct Execucao {
+        QStringList validos, invalidos;
+        std::array<qint64, kQtdContadores> contadores{};
+        EstadoMassa estado;
+    };
+    const auto executar = [&](bool adiante) {
+        ValidacaoEmMassa massa(m_chain, m_extrator);
+        massa.filtrosAdiante = adiante;
+        const ResultadoMassa r = massa.executar({a, b});
+        Execucao e{linhasDe(r.arquivoValidos), linhasDe(r.arquivoInvalidos), {}, r.estado};
+        for (int c = 0; c < kQtdContadores; ++c)
+            e.contadores[std::size_t(c)] = m_chain.contadores.valor(Contador(c));
+        QFile::remove(r.arquivoValidos);
+        QFile::remove(r.arquivoInvalidos);
+        return e;
+    };
+    const Execucao naCadeia = executar(false);
+    const Execucao adiante = executar(true);
+
+    QCOMPARE(adiante.validos, naCadeia.validos);
+    QCOMPARE(adiante.invalidos, naCadeia.invalidos);
+    for (int c = 0; c < kQtdContadores; ++c)
+        QCOMPARE(adiante.contadores[std::size_t(c)], naCadeia.contadores[std::size_t(c)]);
+    QCOMPARE(adiante.estado.linhas, naCadeia.estado.linhas);
+    QCOMPARE(adiante.estado.validos, naCadeia.estado.validos);
+    QCOMPARE(adiante.estado.invalidos, naCadeia.estado.invalidos);
+    QCOMPARE(adiante.estado.erros, naCadeia.estado.erros);
+    // Every filter turned something down, so each was compared.
+    for (const Contador c : {Contador::Repetidos, Contador::Sintaxe, Contador::Regras,
+                             Contador::Armadilhas, Contador::Internacional, Contador::Empirico,
+                             Contador::NomesRaros, Contador::EmailsInvalidos})
+        QVERIFY2(adiante.contadores[std::size_t(c)] > 0,
+                 qPrintable(ContadoresValidacao::nomeRotulo(c)));
+    QVERIFY(adiante.estado.validos > 0);
+    QVERIFY(msgs.textos(MsgErro).isEmpty());
+}
+
+namespace {
+
+// An empirical filter that remembers what it saw: not one to run on another thread.
+class EmpiricoQueAnota final : public FiltroEmpirico {
+public:
+    QStringList vistos;
+    bool rejeita(const QString &email, bool, QString &gErro) override
+    {
+        vistos << email;
+        gErro = QStringLiteral("anotado");
+        return email.startsWith(u'z');
+    }
+};
+
+} // namespace
+
+// An empirical filter of another kind may keep state: the chain's thread runs it, in order,
+// and only for the addresses that reach it.
+void TstValidacaoEmMassa::empiricoComEstadoFicaNaCadeia()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    EmpiricoQueAnota anota;
+    m_chain.empirico = &anota;
+    const auto semEmpirico = qScopeGuard([this] { m_chain.empirico = nullptr; });
+    QVERIFY(!CopiaFiltrosEndereco(m_chain).disponivel());
+    const QString a = escrever(QStringLiteral("a.txt"), "bia@x.com\nzeca@x.com\nbia@x.com\nx@@y\n"
+                                                        "ana@x.com\n");
+    const ResultadoMassa r = rodar({a});
+    QCOMPARE(anota.vistos, (QStringList{QStringLiteral("bia@x.com"), QStringLiteral("zeca@x.com"),
+                                        QStringLiteral("ana@x.com")}));
+    QCOMPARE(linhasDe(r.arquivoInvalidos),
+             (QStringList{QStringLiteral("zeca@x.com\tFiltro empírico - anotado"),
+                          QStringLiteral("bia@x.com\tE-mail repetido"),
+                          QStringLiteral("x@@y\tErro de sintaxe")}));
+}
+
+// A list changed while a run goes on (the definitions screen stays usable) changes nothing of
+// that run: all its lines are filtered by the lists as they were when it began.
+void TstValidacaoEmMassa::listasDoInicioDaExecucao()
+{
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    ListaFiltro regras({QStringLiteral("vendas*")});
+    ValidacaoEmpirica empirica;
+    m_chain.gRegras = &regras;
+    m_chain.empirico = &empirica;
+    const auto semFiltros = qScopeGuard([this] {
+        m_chain.gRegras = nullptr;
+        m_chain.empirico = nullptr;
+    });
+    QByteArray texto;
+    for (int i = 0; i < 5000; ++i)
+        texto += (i % 2 ? "vendas" : "ana") + QByteArray::number(i) + "@x.com\n";
+    const QString a = escrever(QStringLiteral("a.txt"), texto);
+    m_aoAvancar = [&regras](const EstadoMassa &e) {
+        if (e.linhas == 100)
+            regras.definir({QStringLiteral("ana*")});
+    };
+    const ResultadoMassa r = rodar({a});
+    QCOMPARE(regras.entradas(), QStringList{QStringLiteral("ana*")});
+    QCOMPARE(r.estado.validos, 2500);
+    QCOMPARE(r.estado.invalidos, 2500);
+    QCOMPARE(linhasDe(r.arquivoInvalidos).constLast(),
+             QStringLiteral("vendas4999@x.com\tRegra personalizada (vendas*)"));
 }
 
 QTEST_GUILESS_MAIN(TstValidacaoEmMassa)
