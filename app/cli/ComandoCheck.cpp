@@ -62,16 +62,10 @@ int comandoCheck(const QStringList &args)
     ExecucaoMx execucaoMx(chain);
     EntradaPadrao dispositivo;
 
-    // A list in a file tells its size: the duplicate memory takes room for its addresses at
-    // once instead of growing, and copying itself, step by step. An address line takes some 25
-    // to 30 bytes; too small a guess costs only the growth it would have saved.
+    // A list in a file tells its size: the duplicate memory takes room for its addresses.
     struct stat estado;
-    if (::fstat(STDIN_FILENO, &estado) == 0 && S_ISREG(estado.st_mode)) {
-        constexpr qint64 kBytesPorEndereco = 32;
-        constexpr qint64 kMaxReserva = qint64(1) << 22;
-        chain.gProcessados().reservar(
-            qsizetype(std::min(qint64(estado.st_size) / kBytesPorEndereco, kMaxReserva)));
-    }
+    if (::fstat(STDIN_FILENO, &estado) == 0 && S_ISREG(estado.st_mode))
+        chain.gProcessados().reservarParaArquivos(qint64(estado.st_size));
 
     // The grid mode answers row by row as the list editor checks them.
     auto responderGrid = [&](const QString &linha) {

@@ -330,7 +330,7 @@ private:
                     // of megabytes, is fetched meanwhile.
                     if (lida.normal.isNull())
                         lida.normal = FilterChain::normalizar(texto);
-                    m_chain.gProcessados().preBuscar(lida.normal);
+                    m_chain.gProcessados().preBuscar(MemoriaDuplicados::impressao(lida.normal));
                 },
                 std::max(m_execucaoMx.janela(), kAdianteMemoria), {},
                 [&] { return lidas.back().tipo == LeituraParalela::Item::InicioLonga; });
@@ -518,15 +518,11 @@ ResultadoMassa ValidacaoEmMassa::executar(const QStringList &arquivos, const QSt
     // A run never finds the addresses of an earlier run "repeated" (the same file validated
     // again with the window still open).
     m_chain.novaMemoriaDuplicados();
-    // The files tell their size: the duplicate memory takes room for their addresses at once
-    // instead of growing, and copying itself, step by step. An address line takes some 25 to 30
-    // bytes; too small a guess costs only the growth it would have saved.
-    constexpr qint64 kBytesPorEndereco = 32;
-    constexpr qint64 kMaxReserva = qint64(1) << 22;
+    // The files tell their size: the duplicate memory takes room for their addresses.
     qint64 bytes = 0;
     for (const QString &a : arquivos)
         bytes += QFileInfo(a).size();
-    m_chain.gProcessados().reservar(qsizetype(std::min(bytes / kBytesPorEndereco, kMaxReserva)));
+    m_chain.gProcessados().reservarParaArquivos(bytes);
     m_chain.contadores.zerar();
     m_chain.contadores.definir(Contador::TotalOriginal, ContadoresValidacao::kIndefinido);
     bombear();

@@ -9,6 +9,7 @@
 #include "shell/Util.h"
 
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -19,9 +20,9 @@ const QString kAvisoMemoria = QStringLiteral(
     "estouro de memória e esse filtro precisou ser zerado nesse momento. A validação irá "
     "continuar, mas leve essa informação em consideração.");
 
-const QString kErroSintaxe = QStringLiteral("Erro de sintaxe");
-
 } // namespace
+
+const QString FilterChain::kErroSintaxe = QStringLiteral("Erro de sintaxe");
 
 bool ChavesFiltro::desligar(const QString &lista, QString *erro)
 {
@@ -82,6 +83,15 @@ void MemoriaDuplicados::reservar(qsizetype n)
     } catch (const std::bad_alloc &) {
         // The table grows as addresses come instead.
     }
+}
+
+void MemoriaDuplicados::reservarParaArquivos(qint64 bytes)
+{
+    // An address line takes some 25 to 30 bytes; too small a guess costs only the growth it
+    // would have saved, and the cap keeps a huge file from asking for memory it may never use.
+    constexpr qint64 kBytesPorEndereco = 32;
+    constexpr qint64 kMaxReserva = qint64(1) << 22;
+    reservar(qsizetype(std::min(bytes / kBytesPorEndereco, kMaxReserva)));
 }
 
 void MemoriaDuplicados::limpar()

@@ -72,6 +72,9 @@ public:
     virtual void limpar();
     // Room for `n` addresses without growing, when there is memory for it (a hint only).
     void reservar(qsizetype n);
+    // Room for the addresses of list files of `bytes` bytes in all, taken at once instead of
+    // growing, and copying the table, step by step (a hint only).
+    void reservarParaArquivos(qint64 bytes);
     qsizetype tamanho() const { return m_vistos.tamanho(); }
 
     struct Impressao {
@@ -106,6 +109,8 @@ public:
     // Lowercases the address and strips characters of code 32 or below from both ends.
     static QString normalizar(const QString &email);
     static bool sintaxeValida(QStringView email);
+    // The reason given to an address that fails the syntax test.
+    static const QString kErroSintaxe;
 
     // Checks one address. Exactly one of `motivo` and `valido` is filled, except for a blank
     // address, which fills neither and moves no counter. An unexpected error becomes the

@@ -20,7 +20,7 @@ VereditoEndereco FiltrosEndereco::avaliar(const QString &email, bool comPadroes,
                                           QString &gErro) const
 {
     if (chaves.sintaxe && !FilterChain::sintaxeValida(email))
-        return {VereditoEndereco::Sintaxe, QStringLiteral("Erro de sintaxe")};
+        return {VereditoEndereco::Sintaxe, FilterChain::kErroSintaxe};
     if (chaves.regras && regras) {
         gErro.clear();
         if (regras->casaComLista(email, gErro))
