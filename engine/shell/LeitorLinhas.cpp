@@ -3,6 +3,7 @@
 #include "Erro.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <QtEndian>
 
 qsizetype semSequenciaCortada(const char *b, qsizetype n)
@@ -69,18 +70,25 @@ const char *quebraDeLinha(const char *p, const char *fim)
 }
 
 // Nearly every line of a list is ASCII, whose UTF-16 code is its bytes widened: such a line is
-// copied into `linha` in place, which keeps its room from one line to the next when the caller
-// reuses it, instead of being decoded into a new string. False, leaving `linha` as it was, for
-// any other text.
+// copied into `linha` in place when the caller reuses a string of its own, instead of being
+// decoded into a new string. False, leaving `linha` as it was, for any other text or when `linha`
+// is empty or shared: strings grown here, handed to another thread and freed there, made the two
+// threads of a bulk run queue on the allocator's lock.
 bool lerAscii(QByteArrayView bytes, QString &linha)
 {
     const auto *b = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
+    if (!linha.isDetached())
+        return false;
     uchar todos = 0;
     for (qsizetype i = 0; i < n; ++i)
         todos |= b[i];
     if (todos >= 0x80)
         return false;
+    // Room for the usual line at once, so a reused string seldom grows again.
+    constexpr qsizetype kLinhaUsual = 128;
+    if (linha.capacity() < n)
+        linha.reserve(std::max(n, kLinhaUsual));
     linha.resize(n);
     char16_t *d = reinterpret_cast<char16_t *>(linha.data());
     for (qsizetype i = 0; i < n; ++i)
