@@ -249,6 +249,23 @@ bool EditorLista::abrirArquivos(const QStringList &caminhos)
     return true;
 }
 
+void EditorLista::iniciarColagem(Progresso &p, qsizetype n)
+{
+    p.setProgress(QStringLiteral("Carregando dados..."), n / 10,
+                  QStringLiteral("Total de registros: ") + formatarContagem(n), {}, {});
+}
+
+bool EditorLista::passoDeColagem(Progresso &p, qsizetype i)
+{
+    if (i % 10 == 0)
+        p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
+    if (!p.gCancelou)
+        return false;
+    exibirInfo(QStringLiteral("Operação cancelada"));
+    p.gCancelou = false;
+    return true;
+}
+
 void EditorLista::colarCheck(const QString &texto)
 {
     const Ocupacao ocupacao(m_ocupado);
@@ -268,9 +285,7 @@ void EditorLista::colarCheck(const QString &texto)
                 delimitador = u'\t';
             else if (primeira.contains(u','))
                 delimitador = u',';
-            p.setProgress(QStringLiteral("Carregando dados..."), linhas.size() / 10,
-                          QStringLiteral("Total de registros: ") + formatarContagem(linhas.size()),
-                          {}, {});
+            iniciarColagem(p, linhas.size());
             bool cancelado = false;
             QStringList campos;
             const auto acrescentar = [&campos](QStringView campo) {
@@ -297,11 +312,7 @@ void EditorLista::colarCheck(const QString &texto)
                 g.appendRow(campos);
                 if (i == 0)
                     setEditou(pagina, true);
-                if (i % 10 == 0)
-                    p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
-                if (p.gCancelou) {
-                    exibirInfo(QStringLiteral("Operação cancelada"));
-                    p.gCancelou = false;
+                if (passoDeColagem(p, i)) {
                     cancelado = true;
                     break;
                 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class Progresso;
+
 // The working list of the list editor: three data pages (main, valid, invalid), each with its
 // grid, its associated file and its edit flag, and the operations that turn files and text into
 // rows and rows into files. The editor window only shows it.
@@ -63,6 +65,10 @@ public:
     bool abrirArquivos(const QStringList &caminhos);
     // Appends the lines of a text as rows of the current grid (";" first, then tab, then ",").
     void colarCheck(const QString &texto);
+    // How pasting `n` rows reports its progress, and each row's step: true when the user
+    // cancelled at that row (reported; the rows before it stay).
+    static void iniciarColagem(Progresso &p, qsizetype n);
+    static bool passoDeColagem(Progresso &p, qsizetype i);
     // Writes the list of the current page in the page's format through a temporary file: a
     // cell holding the delimiter, a double quote or a line break goes between quotes, its
     // quotes doubled, as does any cell the loader would otherwise read back differently. False

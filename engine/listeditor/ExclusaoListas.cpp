@@ -277,20 +277,13 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
         // its cancel included.
         ListGrid::BatchUpdate lote(grid);
         const qsizetype n = qsizetype(ordem.size());
-        p.setProgress(QStringLiteral("Carregando dados..."), n / 10,
-                      QStringLiteral("Total de registros: ") + formatarContagem(n), {}, {});
+        EditorLista::iniciarColagem(p, n);
         std::vector<int> manter{0};
         manter.reserve(ordem.size() + 1);
         bool cancelado = false;
         for (qsizetype i = 0; i < n && !cancelado; ++i) {
             manter.push_back(ficam[std::size_t(ordem[std::size_t(i)])]);
-            if (i % 10 == 0)
-                p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
-            if (p.gCancelou) {
-                exibirInfo(QStringLiteral("Operação cancelada"));
-                p.gCancelou = false;
-                cancelado = true;
-            }
+            cancelado = EditorLista::passoDeColagem(p, i);
         }
         grid.manterLinhas(manter);
         if (cancelado) {
