@@ -95,10 +95,6 @@ EntradaPadrao::EntradaPadrao()
 
 qint64 EntradaPadrao::readData(char *dados, qint64 maximo)
 {
-    // Whoever types the input sees the answers to what was typed before being waited on.
-    if (antesDeLer)
-        antesDeLer();
-    descarregarSaida();
     ssize_t n;
     do {
         n = ::read(STDIN_FILENO, dados, std::size_t(maximo));

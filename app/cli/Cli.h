@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 class TdtmPrincipal;
@@ -36,15 +35,12 @@ void descarregarSaida();
 
 // Standard input as a device for LeitorLinhas. Each read hands over what the pipe or terminal
 // has at that moment instead of waiting for a whole block, so an answer never waits for input
-// that has not been typed yet.
+// that has not been typed yet (as long as the answers so far are written out before each read:
+// LeitorLinhas::antesDeLer).
 class EntradaPadrao final : public QIODevice {
 public:
     EntradaPadrao();
     bool isSequential() const override { return true; }
-
-    // Runs before every read, ahead of writing out standard output: a command that answers
-    // lines in batches answers the lines it holds here, since the read may wait for a person.
-    std::function<void()> antesDeLer;
 
 protected:
     qint64 readData(char *dados, qint64 maximo) override;

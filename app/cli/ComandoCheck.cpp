@@ -122,10 +122,13 @@ int comandoCheck(const QStringList &args)
         if (erroLote)
             std::rethrow_exception(std::exchange(erroLote, nullptr));
     };
-    dispositivo.antesDeLer = responderLote;
-
     try {
         LeitorLinhas entrada(dispositivo, QStringLiteral("a entrada padrão"));
+        // Whoever types the input sees the answers to what was typed before being waited on.
+        entrada.antesDeLer = [&] {
+            responderLote();
+            descarregarSaida();
+        };
         LinhasAntecipadas linhas([&entrada](QString &l) { return entrada.proximaLinha(l); },
                                  [&execucaoMx](const QString &l) { execucaoMx.antecipar(l); },
                                  execucaoMx.janela(),
@@ -170,7 +173,6 @@ int comandoCheck(const QStringList &args)
         }
         responderLote();
         conferirLote();
-        dispositivo.antesDeLer = nullptr;
     } catch (const ErroBancoDanificado &e) {
         escreverErro(QStringLiteral("tarvimel-cli check: %1").arg(e.mensagem()));
         return kSaidaBancoDanificado;

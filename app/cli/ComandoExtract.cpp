@@ -31,6 +31,8 @@ int comandoExtract(const QStringList &args)
     TdtmExtrator extrator;
     try {
         LeitorLinhas entrada(dispositivo, QStringLiteral("a entrada padrão"));
+        // Whoever types the input sees the answers to what was typed before being waited on.
+        entrada.antesDeLer = descarregarSaida;
         QString linha;
         while (entrada.proximaLinha(linha)) {
             // An address may cross the cut of a very long line: the pieces are joined again.

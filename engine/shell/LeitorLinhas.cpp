@@ -148,6 +148,8 @@ bool LeitorLinhas::encher()
         m_bytes.remove(0, m_pos);
         m_pos = 0;
     }
+    if (antesDeLer)
+        antesDeLer();
     const qsizetype antes = m_bytes.size();
     m_bytes.resize(antes + kBloco);
     const qint64 lidos = m_dispositivo->read(m_bytes.data() + antes, kBloco);
@@ -325,7 +327,7 @@ LeituraParalela::~LeituraParalela()
 
 bool LeituraParalela::proximo(Item &item)
 {
-    if (m_posAtual == m_atual.size()) {
+    if (m_posAtual == m_atual.tamanho) {
         std::unique_lock trava(m_mutex);
         m_temLote.wait(trava, [this] { return !m_lotes.empty() || m_fim; });
         if (m_lotes.empty()) {
@@ -333,6 +335,8 @@ bool LeituraParalela::proximo(Item &item)
                 std::rethrow_exception(std::exchange(m_erro, nullptr));
             return false;
         }
+        if (!m_atual.itens.empty())
+            m_usados.push_back(std::move(m_atual.itens));
         m_atual = std::move(m_lotes.front());
         m_lotes.pop_front();
         m_folga.store(!m_lotes.empty(), std::memory_order_relaxed);
@@ -343,27 +347,54 @@ bool LeituraParalela::proximo(Item &item)
     // The texts of the items a little ahead were written by the reading thread, on another core:
     // they are fetched meanwhile.
     constexpr std::size_t kAdiante = 8;
-    if (m_posAtual + kAdiante < m_atual.size())
-        __builtin_prefetch(m_atual[m_posAtual + kAdiante].texto.constData());
-    item = std::move(m_atual[m_posAtual++]);
+    if (m_posAtual + kAdiante < m_atual.tamanho)
+        __builtin_prefetch(m_atual.itens[m_posAtual + kAdiante].texto.constData());
+    std::swap(item, m_atual.itens[m_posAtual++]);
     return true;
 }
 
-void LeituraParalela::juntar(Item item)
+LeituraParalela::Item &LeituraParalela::vaga()
 {
-    m_caracteres += item.texto.size();
-    m_enchendo.push_back(std::move(item));
-    if (m_enchendo.size() < kItensLote && m_caracteres < kCaracteresLote)
+    std::vector<Item> &itens = m_enchendo.itens;
+    if (m_enchendo.tamanho == itens.size())
+        itens.emplace_back();
+    Item &item = itens[m_enchendo.tamanho];
+    item.tipo = Item::Linha;
+    item.marca = 0;
+    item.codigo = 0;
+    item.anexos[0] = QString();
+    item.anexos[1] = QString();
+    // The room of a piece of a very long line is not kept for the short lines after it.
+    constexpr qsizetype kEspacoGuardado = 1024;
+    if (item.texto.capacity() > kEspacoGuardado)
+        item.texto = QString();
+    return item;
+}
+
+void LeituraParalela::juntar()
+{
+    m_caracteres += m_enchendo.itens[m_enchendo.tamanho++].texto.size();
+    if (m_enchendo.tamanho >= kItensLote || m_caracteres >= kCaracteresLote)
+        entregar();
+}
+
+void LeituraParalela::entregar()
+{
+    if (m_enchendo.tamanho == 0)
         return;
     std::unique_lock trava(m_mutex);
     m_temEspaco.wait(trava, [this] { return m_lotes.size() < kLotes || m_parar; });
     if (m_parar)
         throw Parado{};
     m_lotes.push_back(std::exchange(m_enchendo, {}));
+    if (!m_usados.empty()) {
+        m_enchendo.itens = std::move(m_usados.back());
+        m_usados.pop_back();
+    }
     m_folga.store(true, std::memory_order_relaxed);
     trava.unlock();
     m_temLote.notify_one();
-    m_enchendo.reserve(kItensLote);
+    m_enchendo.itens.reserve(kItensLote);
     m_caracteres = 0;
 }
 
@@ -371,23 +402,32 @@ void LeituraParalela::ler()
 {
     std::exception_ptr erro;
     try {
-        m_enchendo.reserve(kItensLote);
-        Item item;
-        while (m_leitor->proximaLinha(item.texto)) {
+        m_enchendo.itens.reserve(kItensLote);
+        // Read into a string of its own, which then changes places with the room of the item it
+        // fills, for the next line.
+        QString linha;
+        while (m_leitor->proximaLinha(linha)) {
+            Item &item = vaga();
+            std::swap(item.texto, linha);
             if (!m_leitor->continua()) {
-                item.tipo = Item::Linha;
                 if (m_preparar)
                     m_preparar(item);
                 if (m_adiantar && m_folga.load(std::memory_order_relaxed))
                     m_adiantar(item);
-                juntar(std::exchange(item, {}));
+                juntar();
                 continue;
             }
-            juntar({Item::InicioLonga, 0, 0, {}, {}});
-            const bool escreveu = m_leitor->escoarLinhaLonga(item.texto, [this](QStringView parte) {
-                juntar({Item::Parte, 0, 0, parte.toString(), {}});
+            const QString primeira = std::exchange(item.texto, {});
+            item.tipo = Item::InicioLonga;
+            juntar();
+            const bool escreveu = m_leitor->escoarLinhaLonga(primeira, [this](QStringView parte) {
+                Item &p = vaga();
+                p.tipo = Item::Parte;
+                p.texto = parte.toString();
+                juntar();
             });
-            juntar({escreveu ? Item::FimLonga : Item::FimLongaEmBranco, 0, 0, {}, {}});
+            vaga().tipo = escreveu ? Item::FimLonga : Item::FimLongaEmBranco;
+            juntar();
         }
     } catch (const Parado &) {
         return;
@@ -396,8 +436,10 @@ void LeituraParalela::ler()
     }
     {
         const std::lock_guard trava(m_mutex);
-        if (!m_enchendo.empty())
+        if (m_enchendo.tamanho > 0) {
             m_lotes.push_back(std::move(m_enchendo));
+            m_folga.store(true, std::memory_order_relaxed);
+        }
         m_erro = erro;
         m_fim = true;
     }

@@ -59,6 +59,10 @@ public:
     bool escoarLinhaLonga(const QString &primeira,
                           const std::function<void(QStringView)> &escrever);
 
+    // Runs before every read of the device past the first bytes, on the thread reading: a read
+    // from a pipe or a terminal may wait for whoever feeds it.
+    std::function<void()> antesDeLer;
+
 private:
     void detectarCodificacao();
     bool encher();
@@ -115,12 +119,25 @@ public:
     LeituraParalela(const LeituraParalela &) = delete;
     LeituraParalela &operator=(const LeituraParalela &) = delete;
 
-    // The next item; false at the end. Throws what the reading threw, in its place.
+    // The next item; false at the end. Throws what the reading threw, in its place. What `item`
+    // held goes back to the reading thread, whose next lines reuse its room: a caller that hands
+    // back the strings of the items it is done with saves the reading thread taking new memory
+    // for every line, and both threads queueing on the allocator for it.
     bool proximo(Item &item);
+    // proximo would give an item without waiting.
+    bool pronto() const
+    {
+        return m_posAtual < m_atual.tamanho || m_folga.load(std::memory_order_relaxed);
+    }
 
 private:
     void ler();
-    void juntar(Item item);
+    // The next place of the batch being filled, emptied but for the room of its text.
+    Item &vaga();
+    // The item at vaga() is filled: it joins the batch.
+    void juntar();
+    // Hands the batch being filled over to the caller, waiting for room.
+    void entregar();
 
     // What each thread changes item by item lies apart from what the other one reads (a cache
     // line each), or every item would move the line from one core to the other.
@@ -133,15 +150,22 @@ private:
     alignas(kLinhaCache) std::mutex m_mutex;
     std::condition_variable m_temLote;
     std::condition_variable m_temEspaco;
-    std::deque<std::vector<Item>> m_lotes;
+    // A batch's items, in a vector that goes back and forth between the threads; past
+    // `tamanho` it holds only room for reuse.
+    struct Lote {
+        std::vector<Item> itens;
+        std::size_t tamanho = 0;
+    };
+    std::deque<Lote> m_lotes;                // filled, for the caller
+    std::vector<std::vector<Item>> m_usados; // handed out, for the reading thread to fill again
     bool m_fim = false;
     bool m_parar = false;
     std::exception_ptr m_erro;
     // The batch being filled, on the reading thread.
-    alignas(kLinhaCache) std::vector<Item> m_enchendo;
+    alignas(kLinhaCache) Lote m_enchendo;
     qsizetype m_caracteres = 0;
     // The batch being handed out, on the caller's thread.
-    alignas(kLinhaCache) std::vector<Item> m_atual;
+    alignas(kLinhaCache) Lote m_atual;
     std::size_t m_posAtual = 0;
     alignas(kLinhaCache) std::thread m_thread; // last: it starts once everything it uses exists
 };

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Erro.h"
 #include "LeitorLinhas.h"
+#include "LeituraCadeia.h"
 #include "Mensagens.h"
 #include "Progresso.h"
 #include "Util.h"
@@ -14,17 +15,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr qint64 kPasso = 100;
 constexpr int kEsquerdaProgresso = 100;
-// Lines read ahead of the one being checked, at least: far enough to cover a wait on memory.
-constexpr int kAdianteMemoria = 16;
 
 const QString kCancelado = QStringLiteral(
     "O processamento foi cancelado por sua solicitação. Os dados processados até agora serão "
@@ -169,7 +166,7 @@ bool temSeparadorDeCampo(const QString &linha)
 
 // What a line read stands for, told on the reading thread (in the item's `marca`).
 enum MarcaLinha : quint8 {
-    Endereco,    // `texto`: the address the line stands for, to be validated (maybe empty)
+    Endereco = LeituraCadeia::kEndereco, // `texto`: the address the line stands for, to be validated (maybe empty)
     SemEndereco, // a record without an address: `texto` is the record, kept as read
     Falhou,      // the address could not be picked out
 };
@@ -195,42 +192,6 @@ void prepararLinha(const TdtmExtrator &extrator, LeituraParalela::Item &item)
         item.texto.clear();
     }
 }
-
-// The address filters decide on the address of a line (not blank), as it was read: returns 1 +
-// their verdict, with the address normalised in `normal` (when it is null) and the reason in
-// `motivo`; or 0 when that could not be worked out, and the chain runs them itself.
-quint8 filtrar(const CopiaFiltrosEndereco &filtros, const QString &texto, QString &normal,
-               QString &motivo) noexcept
-{
-    try {
-        if (normal.isNull())
-            normal = FilterChain::normalizar(texto);
-        if (normal.isEmpty())
-            return 0;
-        if (std::optional<VereditoEndereco> v = filtros.avaliar(normal)) {
-            motivo = std::move(v->motivo);
-            return quint8(1 + v->filtro);
-        }
-    } catch (...) {
-    }
-    return 0;
-}
-
-// On the reading thread, for a line made ready by prepararLinha.
-void filtrarLinha(const CopiaFiltrosEndereco &filtros, LeituraParalela::Item &item)
-{
-    if (item.marca == Endereco && !item.texto.isEmpty())
-        item.codigo = filtrar(filtros, item.texto, item.anexos[0], item.anexos[1]);
-}
-
-// What the chain's thread keeps of a line read ahead until it is its turn.
-struct LinhaLida {
-    LeituraParalela::Item::Tipo tipo;
-    quint8 marca;
-    quint8 codigo; // as prepararLinha and filtrarLinha left them
-    QString normal;
-    QString motivo;
-};
 
 QString linhasEm(qint64 n, const QString &arquivo)
 {
@@ -300,44 +261,12 @@ private:
         p.posicionarEsquerda(kEsquerdaProgresso);
         bombear();
         try {
-            LeituraParalela::Preparar filtrar;
-            if (m_filtros)
-                filtrar = [this](LeituraParalela::Item &item) { filtrarLinha(*m_filtros, item); };
-            LeituraParalela leitura(
-                std::make_unique<LeitorLinhas>(caminho),
+            LeituraCadeia leitura(
+                m_chain, m_execucaoMx, std::make_unique<LeitorLinhas>(caminho),
                 [this](LeituraParalela::Item &item) { prepararLinha(m_extrator, item); },
-                std::move(filtrar));
-            // The lines read ahead and not yet handed out, in order, but for their text.
-            std::deque<LinhaLida> lidas;
-            // The coming lines are read ahead so the MX test can resolve their domains; an
-            // over-long line is taken straight from the reader, so nothing is read past its start.
-            LinhasAntecipadas linhas(
-                [&](QString &texto) {
-                    LeituraParalela::Item item;
-                    if (!leitura.proximo(item))
-                        return false;
-                    lidas.push_back({item.tipo, item.marca, item.codigo, std::move(item.anexos[0]),
-                                     std::move(item.anexos[1])});
-                    texto = std::move(item.texto);
-                    return true;
-                },
-                [&](const QString &texto) {
-                    LinhaLida &lida = lidas.back();
-                    if (lida.marca != Endereco)
-                        return;
-                    m_execucaoMx.antecipar(texto);
-                    // Its place in the duplicate memory, which lies anywhere in a table of tens
-                    // of megabytes, is fetched meanwhile.
-                    if (lida.normal.isNull())
-                        lida.normal = FilterChain::normalizar(texto);
-                    m_chain.gProcessados().preBuscar(MemoriaDuplicados::impressao(lida.normal));
-                },
-                std::max(m_execucaoMx.janela(), kAdianteMemoria), {},
-                [&] { return lidas.back().tipo == LeituraParalela::Item::InicioLonga; });
-            QString texto;
-            while (linhas.proxima(texto)) {
-                LinhaLida lida = std::move(lidas.front());
-                lidas.pop_front();
+                m_filtros.get());
+            LeituraCadeia::Linha lida;
+            while (leitura.proxima(lida)) {
                 if (cancelou())
                     return;
                 ++e.linhasArquivo;
@@ -348,7 +277,7 @@ private:
                 if (lida.tipo == LeituraParalela::Item::InicioLonga)
                     tratarLinhaLonga(leitura);
                 else
-                    tratarLinha(lida, texto);
+                    tratarLinha(leitura, lida);
                 if (passo)
                     p.setLegenda(3, {});
             }
@@ -377,31 +306,19 @@ private:
         bombear();
     }
 
-    void tratarLinha(LinhaLida &lida, const QString &linha)
+    void tratarLinha(LeituraCadeia &leitura, LeituraCadeia::Linha &lida)
     {
         if (lida.marca == Falhou) {
             contarErro();
             return;
         }
+        const QString &linha = lida.texto;
         // A blank line is neither written nor counted.
         if (linha.isEmpty())
             return;
         QString motivo;
         try {
-            // The lines the reading thread left unfiltered are filtered here, with the same copy
-            // of the filters, so the whole run sees them as they were when it began.
-            if (lida.marca == Endereco && lida.codigo == 0 && m_filtros)
-                lida.codigo = filtrar(*m_filtros, linha, lida.normal, lida.motivo);
-            if (lida.marca == SemEndereco) {
-                motivo = m_chain.contarErroSintaxe();
-            } else if (lida.codigo > 0) {
-                motivo =
-                    m_chain.validarNormal(lida.normal, {VereditoEndereco::Filtro(lida.codigo - 1),
-                                                        std::move(lida.motivo)});
-            } else {
-                QString valido;
-                m_chain.validarEmail(linha, motivo, valido);
-            }
+            motivo = lida.marca == SemEndereco ? m_chain.contarErroSintaxe() : leitura.validar(lida);
         } catch (const ErroBancoDanificado &) {
             throw;
         } catch (const std::exception &) {
@@ -416,10 +333,10 @@ private:
 
     // A line longer than the reader's piece is no address: it goes whole to the invalid file,
     // streamed piece by piece.
-    void tratarLinhaLonga(LeituraParalela &leitura)
+    void tratarLinhaLonga(LeituraCadeia &leitura)
     {
         LeituraParalela::Item item;
-        while (leitura.proximo(item)) {
+        while (leitura.proximaParte(item)) {
             if (item.tipo == LeituraParalela::Item::Parte) {
                 m_invalidos.escrever(item.texto.remove(u'"'));
                 continue;

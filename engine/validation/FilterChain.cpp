@@ -192,9 +192,9 @@ void FilterChain::validarEmail(const QString &email, QString &motivo, QString &v
     valido = v.tipo == ResultadoLinha::Valido ? normal : QString();
 }
 
-QString FilterChain::validarNormal(const QString &normal, const VereditoEndereco &previo)
+QString FilterChain::validarNormal(const QString &normal, const VereditoEndereco *previo)
 {
-    return verificarNormal(normal, &previo).motivo;
+    return verificarNormal(normal, previo).motivo;
 }
 
 FilterChain::Veredito FilterChain::verificarNormal(const QString &normal,

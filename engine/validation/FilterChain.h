@@ -128,12 +128,12 @@ public:
     using RespostaLote = std::function<void(qsizetype, const QString &, const QString &)>;
     void validarLote(std::span<const QString> emails, const RespostaLote &resposta);
 
-    // validarEmail over an address normalised already (normalizar), whose address filters
-    // (FiltrosEndereco) were decided beforehand, e.g. on another thread by a copy of this
-    // chain's (CopiaFiltrosEndereco): the chain goes on from there as validarEmail does, with
-    // the same counters and errors, without running those filters here (nor writing `gErro`).
-    // Returns the reason, empty when the address is valid or blank.
-    QString validarNormal(const QString &normal, const VereditoEndereco &previo);
+    // validarEmail over an address normalised already (normalizar). With `previo`, what its
+    // address filters (FiltrosEndereco) decided beforehand, e.g. on another thread by a copy of
+    // this chain's (CopiaFiltrosEndereco): the chain goes on from there as validarEmail does,
+    // with the same counters and errors, without running those filters here (nor writing
+    // `gErro`). Returns the reason, empty when the address is valid or blank.
+    QString validarNormal(const QString &normal, const VereditoEndereco *previo = nullptr);
 
     // Counts a text that cannot be an address at all (a record without one, a line longer
     // than any address) as a syntax error, and returns that reason.

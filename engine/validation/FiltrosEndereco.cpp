@@ -77,3 +77,31 @@ std::optional<VereditoEndereco> CopiaFiltrosEndereco::avaliar(const QString &nor
         return std::nullopt;
     }
 }
+
+quint8 CopiaFiltrosEndereco::decidir(const QString &texto, QString &normal,
+                                     QString &motivo) const noexcept
+{
+    try {
+        if (normal.isNull())
+            normal = FilterChain::normalizar(texto);
+        if (normal.isEmpty())
+            return 0;
+        if (std::optional<VereditoEndereco> v = avaliar(normal)) {
+            motivo = std::move(v->motivo);
+            return quint8(1 + v->filtro);
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+QString validarDecidido(FilterChain &chain, const QString &texto, quint8 codigo, QString &normal,
+                        QString &motivo)
+{
+    if (normal.isNull())
+        normal = FilterChain::normalizar(texto);
+    if (codigo == 0)
+        return chain.validarNormal(normal);
+    const VereditoEndereco previo{VereditoEndereco::Filtro(codigo - 1), std::move(motivo)};
+    return chain.validarNormal(normal, &previo);
+}

@@ -50,6 +50,11 @@ public:
     // The verdict on an address of a single-address check, normalised (FilterChain::normalizar)
     // and not blank; nothing when it could not be worked out (the chain then decides as usual).
     std::optional<VereditoEndereco> avaliar(const QString &normal) const;
+    // The verdict on the address of a line as read (`texto`), normalised into `normal` when that
+    // is null: 1 + the filter that rejects it (VereditoEndereco::Filtro, Nenhum when none does),
+    // with its reason in `motivo`; 0 when the address is blank or the verdict could not be worked
+    // out. A small number, so a line read ahead carries it in a byte.
+    quint8 decidir(const QString &texto, QString &normal, QString &motivo) const noexcept;
 
 private:
     ListaFiltro m_regras;
@@ -60,3 +65,9 @@ private:
     FiltrosEndereco m_filtros;
     bool m_disponivel = false;
 };
+
+// The chain's reason for the address of a line as read (`texto`), empty when it is valid or blank:
+// it goes on from what CopiaFiltrosEndereco::decidir worked out (`codigo`, `normal`, `motivo`), or
+// decides as validarEmail does when `codigo` is 0. `normal` ends up normalised either way.
+QString validarDecidido(FilterChain &chain, const QString &texto, quint8 codigo, QString &normal,
+                        QString &motivo);

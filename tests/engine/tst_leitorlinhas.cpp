@@ -121,6 +121,7 @@ private slots:
     void leituraParalelaComErro();
     void leituraParalelaInterrompida();
     void adiantarSoComLoteEsperando();
+    void itensDevolvidosSaoReusados();
 };
 
 void TstLeitorLinhas::linhas_data()
@@ -351,6 +352,60 @@ void TstLeitorLinhas::adiantarSoComLoteEsperando()
         QCOMPARE(item.codigo, i < kLote ? 0 : 1);
     }
     QVERIFY(!leitura.proximo(item));
+}
+
+// The items a caller hands back are filled again by the reading thread: nothing of what they
+// held shows in the lines after, and a text the caller still holds a copy of is never written
+// over. Lines of every length pass through the same places, a long one among them.
+void TstLeitorLinhas::itensDevolvidosSaoReusados()
+{
+    constexpr int kLinhas = 12 * 2048;
+    QStringList esperadas;
+    QByteArray texto;
+    for (int i = 0; i < kLinhas; ++i) {
+        QString linha = QStringLiteral("l%1@x.com").arg(i);
+        if (i % 7 == 3)
+            linha = linha.repeated(1 + i % 50);
+        if (i == 5000)
+            linha = QString(2000, u'a');
+        if (i % 11 == 5)
+            linha += QStringLiteral("ção");
+        esperadas << linha;
+        texto += linha.toUtf8() + '\n';
+    }
+    QBuffer buffer;
+    buffer.setData(texto);
+    buffer.open(QIODevice::ReadOnly);
+    // Only every third line is marked: the others must come out as if fresh.
+    LeituraParalela leitura(std::make_unique<LeitorLinhas>(buffer, QStringLiteral("o teste")),
+                            [](LeituraParalela::Item &item) {
+                                if (item.texto.size() % 3 != 0)
+                                    return;
+                                item.marca = 7;
+                                item.codigo = 9;
+                                item.anexos[0] = item.texto;
+                                item.anexos[1] = QStringLiteral("motivo");
+                            });
+    QStringList guardadas;
+    LeituraParalela::Item item;
+    for (int i = 0; i < kLinhas; ++i) {
+        QVERIFY(leitura.proximo(item));
+        QCOMPARE(item.tipo, LeituraParalela::Item::Linha);
+        QCOMPARE(item.texto, esperadas[i]);
+        const bool marcada = item.texto.size() % 3 == 0;
+        QCOMPARE(item.marca, marcada ? 7 : 0);
+        QCOMPARE(item.codigo, marcada ? 9 : 0);
+        QCOMPARE(item.anexos[0], marcada ? item.texto : QString());
+        QCOMPARE(item.anexos[1].isNull(), !marcada);
+        // Every other text stays held here while its item goes back.
+        if (i % 2 == 0)
+            guardadas << item.texto;
+        // The caller writes into what it was handed, as it may.
+        item.anexos[1] += QStringLiteral("!");
+    }
+    QVERIFY(!leitura.proximo(item));
+    for (int i = 0; i < guardadas.size(); ++i)
+        QCOMPARE(guardadas[i], esperadas[2 * i]);
 }
 
 QTEST_GUILESS_MAIN(TstLeitorLinhas)
