@@ -70,7 +70,12 @@ void escreverTexto(QStringView texto)
         return;
     }
     const QByteArray utf8 = texto.toUtf8();
-    juntarNaSaida(utf8.constData(), utf8.size(), [](char b) { return b; });
+    escreverUtf8(utf8);
+}
+
+void escreverUtf8(QByteArrayView bytes)
+{
+    juntarNaSaida(bytes.data(), bytes.size(), [](char b) { return b; });
 }
 
 void escreverSaida(QStringView texto)

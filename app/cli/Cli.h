@@ -25,12 +25,14 @@ inline constexpr int kSaidaBancoDanificado = 4; // the database file is damaged
 inline constexpr int kSaidaInterrompida = 130;
 
 // Writes a line to standard output / standard error (UTF-8). Standard output is kept in a
-// buffer written out in blocks, before standard input is read, before a message to standard
-// error and by descarregarSaida (which main calls on the way out).
+// buffer written out in blocks, before a message to standard error and by descarregarSaida
+// (which a command calls before it reads standard input, and main on the way out).
 void escreverSaida(QStringView texto);
 void escreverErro(const QString &texto);
 // Writes text to standard output without ending the line.
 void escreverTexto(QStringView texto);
+// The same for bytes that are UTF-8 already (as ASCII text is).
+void escreverUtf8(QByteArrayView bytes);
 void descarregarSaida();
 
 // Standard input as a device for LeitorLinhas. Each read hands over what the pipe or terminal

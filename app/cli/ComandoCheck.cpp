@@ -122,6 +122,20 @@ int comandoCheck(const QStringList &args)
         if (erroLote)
             std::rethrow_exception(std::exchange(erroLote, nullptr));
     };
+    // Whole ASCII lines, the way nearly every line of a list comes, are checked as the bytes
+    // they are in the reader's block. Only while no line is read ahead for the MX test, which
+    // takes the coming lines from the reader itself.
+    const bool porBytes = !modoGrid && execucaoMx.janela() == 0;
+    std::vector<QLatin1StringView> linhasAscii(kLote);
+    const FilterChain::RespostaLoteAscii anotarAscii = [](qsizetype, QLatin1StringView normal,
+                                                          const QString &motivo) {
+        if (!normal.isEmpty()) {
+            escreverUtf8(QByteArrayView(normal.data(), normal.size()));
+            escreverUtf8("\t");
+            escreverTexto(motivo);
+        }
+        escreverUtf8("\n");
+    };
     try {
         LeitorLinhas entrada(dispositivo, QStringLiteral("a entrada padrão"));
         // Whoever types the input sees the answers to what was typed before being waited on.
@@ -139,6 +153,14 @@ int comandoCheck(const QStringList &args)
                                  [&entrada] { return entrada.continua(); });
         QString linha;
         for (;;) {
+            const qsizetype ascii = porBytes ? entrada.linhasAscii(linhasAscii.data(), kLote) : 0;
+            if (ascii > 0) {
+                responderLote();
+                conferirLote();
+                chain.validarLoteAscii(std::span(linhasAscii.data(), std::size_t(ascii)),
+                                       anotarAscii);
+                continue;
+            }
             bool leu;
             try {
                 leu = linhas.proxima(linha);

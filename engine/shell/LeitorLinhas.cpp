@@ -173,6 +173,36 @@ bool LeitorLinhas::proximaLinha(QString &linha)
     return leu;
 }
 
+qsizetype LeitorLinhas::linhasAscii(QLatin1StringView *linhas, qsizetype maximo)
+{
+    // The rest of a line handed out in pieces is no line of its own.
+    if ((m_modo != Modo::Utf8 && m_modo != Modo::Ansi) || m_continua)
+        return 0;
+    const char *base = m_bytes.constData();
+    const char *fim = base + m_bytes.size();
+    qsizetype n = 0;
+    while (n < maximo) {
+        const char *inicio = base + m_pos;
+        const char *p = quebraDeLinha(inicio, fim);
+        // The last line of what was read, a CR that an LF may follow in the next block, and a
+        // line long enough to come in pieces are left to proximaLinha.
+        if (p == fim || (*p == '\r' && p + 1 == fim) || p - inicio > kMaxLinha)
+            break;
+        uchar todos = 0;
+        for (const char *c = inicio; c < p; ++c)
+            todos |= uchar(*c);
+        if (todos >= 0x80)
+            break;
+        linhas[n++] = QLatin1StringView(inicio, p - inicio);
+        m_pos = p + 1 - base;
+        if (*p == '\r' && p + 1 < fim && p[1] == '\n')
+            ++m_pos;
+    }
+    if (n > 0)
+        m_continua = false;
+    return n;
+}
+
 bool LeitorLinhas::proximaLinha8(QString &linha)
 {
     qsizetype busca = m_pos;

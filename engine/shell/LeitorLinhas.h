@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
@@ -48,6 +49,13 @@ public:
     // The next line (or piece of a long line), without its line ending; false at the end.
     // Throws ErroTarvimel on a read error.
     bool proximaLinha(QString &linha);
+    // The next lines, up to `maximo` of them, as views of their bytes, as long as they are whole
+    // in what was read already and all ASCII (in a UTF-8 or Windows-1252 text, where the bytes of
+    // such a line are its characters); how many, 0 when the next line is not such a line (nor
+    // is the rest of a line whose piece was handed out, see continua()). Never
+    // reads: proximaLinha takes the lines this leaves. The views are valid until the next read
+    // of any kind.
+    qsizetype linhasAscii(QLatin1StringView *linhas, qsizetype maximo);
     // The piece last read is not the end of its line: the next proximaLinha goes on with it.
     bool continua() const { return m_continua; }
     Modo modo() const { return m_modo; }

@@ -2,6 +2,7 @@
 
 #include "shell/Util.h"
 
+#include <QLatin1StringView>
 #include <QStringView>
 #include <QtEndian>
 #include <QtGlobal>
@@ -188,6 +189,24 @@ template <typename F> inline void blocosDoTexto(QStringView texto, F &&misturar)
     quint64 resto = 0;
     for (qsizetype i = 0; i < n; ++i)
         resto |= quint64(p[i]) << (16 * i);
+    misturar(resto);
+}
+
+// The same walk over a text of Latin-1 bytes (each byte its UTF-16 unit): the same numbers as
+// over its UTF-16 form, with each byte widened where it stands.
+template <typename F> inline void blocosDoTexto(QLatin1StringView texto, F &&misturar)
+{
+    const auto alargar = [](quint64 x) {
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+        return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    };
+    const char *p = texto.data();
+    qsizetype n = texto.size();
+    for (; n >= 4; p += 4, n -= 4)
+        misturar(alargar(qFromLittleEndian<quint32>(p)));
+    quint64 resto = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        resto |= quint64(uchar(p[i])) << (16 * i);
     misturar(resto);
 }
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -54,12 +56,14 @@ bool ChavesFiltro::desligar(const QString &lista, QString *erro)
     return true;
 }
 
-MemoriaDuplicados::Impressao MemoriaDuplicados::impressao(QStringView email)
+namespace {
+
+template <typename Texto> MemoriaDuplicados::Impressao impressaoDe(Texto email)
 {
     // Two 64-bit hashes of the text, each with its own seed and multiplier, taken in one pass
-    // four characters at a time: this runs twice for every line of a list. For a given block
-    // each step is a bijection of its state, so texts of one length that differ in a single
-    // block never share a fingerprint.
+    // four characters at a time: this runs for every line of a list. For a given block each
+    // step is a bijection of its state, so texts of one length that differ in a single block
+    // never share a fingerprint.
     quint64 a = 0x9E3779B97F4A7C15ull ^ quint64(email.size());
     quint64 b = 0xC2B2AE3D27D4EB4Full ^ quint64(email.size());
     blocosDoTexto(email, [&a, &b](quint64 k) {
@@ -71,9 +75,21 @@ MemoriaDuplicados::Impressao MemoriaDuplicados::impressao(QStringView email)
     return {misturaFinal(a), misturaFinal(b)};
 }
 
-bool MemoriaDuplicados::registrar(const QString &email)
+} // namespace
+
+MemoriaDuplicados::Impressao MemoriaDuplicados::impressao(QStringView email)
 {
-    return !m_vistos.inserir(impressao(email));
+    return impressaoDe(email);
+}
+
+MemoriaDuplicados::Impressao MemoriaDuplicados::impressao(QLatin1StringView email)
+{
+    return impressaoDe(email);
+}
+
+bool MemoriaDuplicados::registrar(const Impressao &impressao)
+{
+    return !m_vistos.inserir(impressao);
 }
 
 void MemoriaDuplicados::reservar(qsizetype n)
@@ -143,26 +159,23 @@ constexpr std::array<quint8, 128> kClasses = [] {
     return t;
 }();
 
-bool eh(char16_t c, quint8 classe)
+template <typename C> bool eh(C c, quint8 classe)
 {
-    return c < 128 && (kClasses[c] & classe);
+    const auto u = std::make_unsigned_t<C>(c);
+    return u < 128 && (kClasses[u] & classe);
 }
 
-} // namespace
-
-bool FilterChain::sintaxeValida(QStringView email)
+// Decides exactly as ^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$ does in PCRE,
+// in one pass and without a match object: this runs once for every line of a list. As there,
+// "$" also matches before one final "\n".
+template <typename C> bool sintaxeDe(const C *c, qsizetype n)
 {
-    // Decides exactly as ^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$ does in
-    // PCRE, in one pass and without a match object: this runs once for every line of a list.
-    // As there, "$" also matches before one final "\n".
-    if (email.endsWith(u'\n'))
-        email.chop(1);
-    const char16_t *c = email.utf16();
-    const qsizetype n = email.size();
+    if (n > 0 && c[n - 1] == C('\n'))
+        --n;
     qsizetype i = 0;
     while (i < n && eh(c[i], kLocal))
         ++i;
-    if (i == 0 || i == n || c[i] != u'@')
+    if (i == 0 || i == n || c[i] != C('@'))
         return false;
     // The domain's first dot is the one the expression requires: before it only letters,
     // digits and hyphens, at least one; after it letters, digits, dots and hyphens ending in
@@ -170,13 +183,25 @@ bool FilterChain::sintaxeValida(QStringView email)
     const qsizetype dominio = ++i;
     while (i < n && eh(c[i], kDominio))
         ++i;
-    if (i == dominio || i + 1 >= n || c[i] != u'.')
+    if (i == dominio || i + 1 >= n || c[i] != C('.'))
         return false;
     for (++i; i < n; ++i) {
-        if (!eh(c[i], kDominio) && c[i] != u'.')
+        if (!eh(c[i], kDominio) && c[i] != C('.'))
             return false;
     }
     return eh(c[n - 1], kFimDominio);
+}
+
+} // namespace
+
+bool FilterChain::sintaxeValida(QStringView email)
+{
+    return sintaxeDe(email.utf16(), email.size());
+}
+
+bool FilterChain::sintaxeValida(QLatin1StringView email)
+{
+    return sintaxeDe(email.data(), email.size());
 }
 
 void FilterChain::novaMemoriaDuplicados(std::unique_ptr<MemoriaDuplicados> memoria)
@@ -202,8 +227,15 @@ FilterChain::Veredito FilterChain::verificarNormal(const QString &normal,
 {
     if (normal.isEmpty())
         return {};
+    return protegido([&] {
+        return avaliar(normal, MemoriaDuplicados::impressao(normal), Entrada::Unico, previo);
+    });
+}
+
+template <typename F> FilterChain::Veredito FilterChain::protegido(F avaliar)
+{
     try {
-        return avaliar(normal, Entrada::Unico, previo);
+        return avaliar();
     } catch (const ErroBancoDanificado &) {
         throw;
     } catch (const std::exception &e) {
@@ -222,7 +254,7 @@ ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int
     principal.setCell(linha, colEmail, normal);
     Veredito v;
     try {
-        v = avaliar(normal, Entrada::Grid);
+        v = avaliar(normal, MemoriaDuplicados::impressao(normal), Entrada::Grid);
         if (v.tipo == ResultadoLinha::Valido)
             copiarLinhaGrid(linha, principal, validos);
         else if (v.tipo == ResultadoLinha::Invalido)
@@ -243,33 +275,112 @@ ResultadoLinha FilterChain::validarLinhaGrid(ListGrid &principal, int linha, int
     return {v.tipo, normal, v.motivo};
 }
 
-void FilterChain::validarLote(std::span<const QString> emails, const RespostaLote &resposta)
+namespace {
+
+// Hands addresses to `responder` in their order, their places in the duplicate memory fetched
+// together a group ahead of the one being checked: a fetch that has to look up its page first
+// holds up the processor until it has, and fetches issued one right after the other look up
+// their pages at the same time. `preparar(j, sala)` works address j out into a room of its
+// own (a Sala, with `impressao` and `vazio`); `responder(i, sala)` checks address i from it.
+template <typename Sala, typename Preparar, typename Responder>
+void emGruposAdiante(const MemoriaDuplicados &memoria, std::size_t n, Preparar preparar,
+                     Responder responder)
 {
-    // The places of a group of addresses are fetched together, a group ahead of the one being
-    // checked: a fetch that has to look up its page first holds up the processor until it has,
-    // and fetches issued one right after the other look up their pages at the same time.
     constexpr std::size_t kGrupo = 8;
-    std::array<QString, 2 * kGrupo> normais; // of the group being checked and the next one
+    std::array<Sala, 2 * kGrupo> salas; // of the group being checked and the next one
     const auto anteciparGrupo = [&](std::size_t inicio) {
-        const std::size_t fim = std::min(inicio + kGrupo, emails.size());
-        std::array<MemoriaDuplicados::Impressao, kGrupo> impressoes;
-        std::size_t n = 0;
+        const std::size_t fim = std::min(inicio + kGrupo, n);
+        for (std::size_t j = inicio; j < fim; ++j)
+            preparar(j, salas[j % salas.size()]);
         for (std::size_t j = inicio; j < fim; ++j) {
-            QString &normal = normais[j % normais.size()];
-            normal = normalizar(emails[j]);
-            if (!normal.isEmpty())
-                impressoes[n++] = MemoriaDuplicados::impressao(normal);
+            const Sala &sala = salas[j % salas.size()];
+            if (!sala.vazio)
+                memoria.preBuscar(sala.impressao);
         }
-        for (std::size_t k = 0; k < n; ++k)
-            m_processados->preBuscar(impressoes[k]);
     };
     anteciparGrupo(0);
-    for (std::size_t i = 0; i < emails.size(); ++i) {
-        if (i % kGrupo == 0 && i + kGrupo < emails.size())
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % kGrupo == 0 && i + kGrupo < n)
             anteciparGrupo(i + kGrupo);
-        const QString normal = std::move(normais[i % normais.size()]);
-        resposta(qsizetype(i), normal, verificarNormal(normal).motivo);
+        responder(i, salas[i % salas.size()]);
     }
+}
+
+bool temMaiuscula(QLatin1StringView texto)
+{
+    // The whole text is looked at without stopping early, a loop the compiler runs many
+    // characters at a time.
+    bool tem = false;
+    for (const char c : texto)
+        tem |= uchar(c - 'A') < 26;
+    return tem;
+}
+
+} // namespace
+
+void FilterChain::validarLote(std::span<const QString> emails, const RespostaLote &resposta)
+{
+    struct Sala {
+        QString normal;
+        MemoriaDuplicados::Impressao impressao;
+        bool vazio;
+    };
+    emGruposAdiante<Sala>(
+        *m_processados, emails.size(),
+        [&](std::size_t j, Sala &sala) {
+            sala.normal = normalizar(emails[j]);
+            sala.vazio = sala.normal.isEmpty();
+            if (!sala.vazio)
+                sala.impressao = MemoriaDuplicados::impressao(sala.normal);
+        },
+        [&](std::size_t i, Sala &sala) {
+            const QString normal = std::move(sala.normal);
+            QString motivo;
+            if (!sala.vazio)
+                motivo = protegido([&] {
+                             return avaliar(normal, sala.impressao, Entrada::Unico);
+                         }).motivo;
+            resposta(qsizetype(i), normal, motivo);
+        });
+}
+
+void FilterChain::validarLoteAscii(std::span<const QLatin1StringView> linhas,
+                                   const RespostaLoteAscii &resposta)
+{
+    struct Sala {
+        QLatin1StringView normal;
+        std::string minusculas; // the normal form of a line with capitals
+        MemoriaDuplicados::Impressao impressao;
+        bool vazio;
+    };
+    emGruposAdiante<Sala>(
+        *m_processados, linhas.size(),
+        [&](std::size_t j, Sala &sala) {
+            // normalizar's steps: ASCII characters of code 32 or below at both ends go, and
+            // capitals become small letters, which ASCII keeps ASCII.
+            QLatin1StringView v = linhas[j];
+            while (!v.isEmpty() && v.front().unicode() <= 32)
+                v = v.sliced(1);
+            while (!v.isEmpty() && v.back().unicode() <= 32)
+                v.chop(1);
+            if (temMaiuscula(v)) {
+                sala.minusculas.assign(v.data(), std::size_t(v.size()));
+                for (char &c : sala.minusculas)
+                    c = uchar(c - 'A') < 26 ? char(c + ('a' - 'A')) : c;
+                v = QLatin1StringView(sala.minusculas.data(), v.size());
+            }
+            sala.normal = v;
+            sala.vazio = v.isEmpty();
+            if (!sala.vazio)
+                sala.impressao = MemoriaDuplicados::impressao(v);
+        },
+        [&](std::size_t i, Sala &sala) {
+            QString motivo;
+            if (!sala.vazio)
+                motivo =
+                    protegido([&] { return avaliarAscii(sala.normal, sala.impressao); }).motivo;
+            resposta(qsizetype(i), sala.normal, motivo);
+        });
 }
 
 QString FilterChain::contarErroSintaxe()
@@ -285,10 +396,12 @@ FilterChain::Veredito FilterChain::falha(const QString &erro)
     return {ResultadoLinha::Invalido, QStringLiteral("Erro na validação: ") + erro};
 }
 
-ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const QString &email, Entrada entrada)
+ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const MemoriaDuplicados::Impressao &impressao,
+                                                     Entrada entrada)
 {
     try {
-        return m_processados->registrar(email) ? ResultadoLinha::Repetido : ResultadoLinha::Valido;
+        return m_processados->registrar(impressao) ? ResultadoLinha::Repetido
+                                                   : ResultadoLinha::Valido;
     } catch (const std::bad_alloc &) {
         if (entrada == Entrada::Grid)
             throw;
@@ -301,10 +414,11 @@ ResultadoLinha::Tipo FilterChain::registrarNaMemoria(const QString &email, Entra
     return ResultadoLinha::Valido;
 }
 
-FilterChain::Veredito FilterChain::avaliar(const QString &email, Entrada entrada,
-                                           const VereditoEndereco *previo)
+FilterChain::Veredito FilterChain::avaliar(const QString &email,
+                                           const MemoriaDuplicados::Impressao &impressao,
+                                           Entrada entrada, const VereditoEndereco *previo)
 {
-    if (registrarNaMemoria(email, entrada) == ResultadoLinha::Repetido) {
+    if (registrarNaMemoria(impressao, entrada) == ResultadoLinha::Repetido) {
         contadores.incrementar(Contador::TotalInvalidos);
         contadores.incrementar(Contador::Repetidos);
         return {ResultadoLinha::Repetido, QStringLiteral("E-mail repetido")};
@@ -318,14 +432,37 @@ FilterChain::Veredito FilterChain::avaliar(const QString &email, Entrada entrada
     return {ResultadoLinha::Valido, {}};
 }
 
+FilterChain::Veredito FilterChain::avaliarAscii(QLatin1StringView email,
+                                                const MemoriaDuplicados::Impressao &impressao)
+{
+    // The syntax test reads the bytes; only a filter past it makes the address into text.
+    if (chaves.sintaxe && !sintaxeValida(email)) {
+        const VereditoEndereco sintaxe{VereditoEndereco::Sintaxe, kErroSintaxe};
+        return avaliar({}, impressao, Entrada::Unico, &sintaxe);
+    }
+    if (filtrosAlemDaSintaxe())
+        return avaliar(QString(email), impressao, Entrada::Unico);
+    const VereditoEndereco passou;
+    return avaliar({}, impressao, Entrada::Unico, &passou);
+}
+
+FiltrosEndereco FilterChain::filtrosEndereco() const
+{
+    return {chaves, gRegras, gTraps, gFiltroPaises, gNomesRaros, empirico};
+}
+
+bool FilterChain::filtrosAlemDaSintaxe() const
+{
+    return filtrosEndereco().alemDaSintaxe() || (chaves.testeMx && testeMx) ||
+           (chaves.emailsInvalidos && baseNegativa);
+}
+
 QString FilterChain::primeiraRejeicao(const QString &email, Entrada entrada,
                                       const VereditoEndereco *previo)
 {
     VereditoEndereco proprio;
     if (!previo) {
-        const FiltrosEndereco filtros{chaves,        gRegras,     gTraps,
-                                      gFiltroPaises, gNomesRaros, empirico};
-        proprio = filtros.avaliar(email, entrada == Entrada::Grid, gErro);
+        proprio = filtrosEndereco().avaliar(email, entrada == Entrada::Grid, gErro);
         previo = &proprio;
     }
     if (previo->filtro != VereditoEndereco::Nenhum) {

@@ -4,12 +4,14 @@
 #include "Contadores.h"
 #include "ListaFiltro.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <span>
 
 class ListGrid;
+struct FiltrosEndereco;
 struct VereditoEndereco;
 
 // The switches of the filters the user can turn off (the duplicate filter is always on).
@@ -66,9 +68,21 @@ public:
 // addresses sharing one is far less likely than a disk error.
 class MemoriaDuplicados {
 public:
+    struct Impressao {
+        quint64 a;
+        quint64 b;
+        friend bool operator==(const Impressao &x, const Impressao &y) = default;
+        friend size_t qHash(const Impressao &i, size_t seed = 0) noexcept { return i.a ^ seed; }
+    };
+    // The fingerprint of a text; of ASCII bytes, the same as of the same characters as text.
+    static Impressao impressao(QStringView email);
+    static Impressao impressao(QLatin1StringView email);
+
     virtual ~MemoriaDuplicados() = default;
     // True when the address was seen before; otherwise records it. May throw std::bad_alloc.
-    virtual bool registrar(const QString &email);
+    bool registrar(const QString &email) { return registrar(impressao(email)); }
+    // The same, by the address's fingerprint.
+    virtual bool registrar(const Impressao &impressao);
     virtual void limpar();
     // Room for `n` addresses without growing, when there is memory for it (a hint only).
     void reservar(qsizetype n);
@@ -77,13 +91,6 @@ public:
     void reservarParaArquivos(qint64 bytes);
     qsizetype tamanho() const { return m_vistos.tamanho(); }
 
-    struct Impressao {
-        quint64 a;
-        quint64 b;
-        friend bool operator==(const Impressao &x, const Impressao &y) = default;
-        friend size_t qHash(const Impressao &i, size_t seed = 0) noexcept { return i.a ^ seed; }
-    };
-    static Impressao impressao(QStringView email);
     // The address of this fingerprint will be registered soon: its slot is fetched meanwhile
     // (see ConjuntoPlano::preBuscar).
     void preBuscar(const Impressao &impressao) const { m_vistos.preBuscar(impressao); }
@@ -109,6 +116,8 @@ public:
     // Lowercases the address and strips characters of code 32 or below from both ends.
     static QString normalizar(const QString &email);
     static bool sintaxeValida(QStringView email);
+    // The same over ASCII bytes (for them QLatin1StringView's bytes are the characters).
+    static bool sintaxeValida(QLatin1StringView email);
     // The reason given to an address that fails the syntax test.
     static const QString kErroSintaxe;
 
@@ -127,6 +136,15 @@ public:
     // addresses before.
     using RespostaLote = std::function<void(qsizetype, const QString &, const QString &)>;
     void validarLote(std::span<const QString> emails, const RespostaLote &resposta);
+
+    // validarLote over lines that are all ASCII, given as their bytes: exactly the same verdicts,
+    // counters and errors as over the same lines as text, with `resposta` getting the normalised
+    // address as bytes (in the line itself or, when it had capitals, in room valid until
+    // `resposta` returns). Nearly every line of a list is such a line: the address is never made
+    // into text unless a filter past the syntax has to look at it.
+    using RespostaLoteAscii = std::function<void(qsizetype, QLatin1StringView, const QString &)>;
+    void validarLoteAscii(std::span<const QLatin1StringView> linhas,
+                          const RespostaLoteAscii &resposta);
 
     // validarEmail over an address normalised already (normalizar). With `previo`, what its
     // address filters (FiltrosEndereco) decided beforehand, e.g. on another thread by a copy of
@@ -171,10 +189,21 @@ private:
     // validarEmail over an address normalised already.
     // `previo`: what the address filters decided, when that is known already.
     Veredito verificarNormal(const QString &normal, const VereditoEndereco *previo = nullptr);
-    // Runs the chain over a normalised, non-blank address. Throws on unexpected errors.
-    Veredito avaliar(const QString &email, Entrada entrada,
-                     const VereditoEndereco *previo = nullptr);
-    ResultadoLinha::Tipo registrarNaMemoria(const QString &email, Entrada entrada);
+    // `avaliar()` as a single-address check runs it: an unexpected error becomes the reason.
+    template <typename F> Veredito protegido(F avaliar);
+    // Runs the chain over a normalised, non-blank address whose fingerprint is `impressao`.
+    // Throws on unexpected errors. `email` is not looked at when `previo` rejects it, or tells
+    // that it passed the address filters and no filter past them is on (filtrosAlemDaSintaxe).
+    Veredito avaliar(const QString &email, const MemoriaDuplicados::Impressao &impressao,
+                     Entrada entrada, const VereditoEndereco *previo = nullptr);
+    // avaliar over a normalised, non-blank address of ASCII bytes.
+    Veredito avaliarAscii(QLatin1StringView email, const MemoriaDuplicados::Impressao &impressao);
+    ResultadoLinha::Tipo registrarNaMemoria(const MemoriaDuplicados::Impressao &impressao,
+                                            Entrada entrada);
+    // The address filters with this chain's switches and lists.
+    FiltrosEndereco filtrosEndereco() const;
+    // Some filter past the syntax is on: deciding on an address takes its text.
+    bool filtrosAlemDaSintaxe() const;
     // The reason when a filter after the duplicate one rejects, else empty.
     QString primeiraRejeicao(const QString &email, Entrada entrada,
                              const VereditoEndereco *previo);

@@ -32,6 +32,13 @@ struct FiltrosEndereco {
     // Over a normalised, non-blank address. `gErro` gets the detail of the filter that rejects,
     // as the chain's own does. Throws on unexpected errors.
     VereditoEndereco avaliar(const QString &email, bool comPadroes, QString &gErro) const;
+    // Some filter past the syntax is on: avaliar passes every address of good syntax otherwise.
+    bool alemDaSintaxe() const
+    {
+        return (chaves.regras && regras) || (chaves.armadilhas && traps) ||
+               (chaves.internacional && paises) || (chaves.empirico && empirico) ||
+               (chaves.nomesRaros && nomesRaros);
+    }
 };
 
 // A chain's address filters as they are at one moment, for use on another thread while the chain

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <algorithm>
 #include <new>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -56,11 +58,11 @@ class MemoriaQueEsgota final : public MemoriaDuplicados {
 public:
     int restam;
     explicit MemoriaQueEsgota(int n) : restam(n) {}
-    bool registrar(const QString &email) override
+    bool registrar(const Impressao &impressao) override
     {
         if (--restam == 0)
             throw std::bad_alloc();
-        return MemoriaDuplicados::registrar(email);
+        return MemoriaDuplicados::registrar(impressao);
     }
 };
 
@@ -86,6 +88,9 @@ private slots:
     void hashFixo();
     void validarEmailDevolveUmaSaida();
     void loteIgualAUmAUm();
+    void bytesComoTexto();
+    void loteAsciiIgualAUmAUm_data();
+    void loteAsciiIgualAUmAUm();
     void impressoesDistintas();
     void repetidoIgnoraCaixaEEspacos();
     void filtros_data();
@@ -358,6 +363,114 @@ void TstFilterChain::loteIgualAUmAUm()
         for (int c = 0; c < kQtdContadores; ++c)
             QCOMPARE(emLote.contadores.valor(Contador(c)), umAUm.contadores.valor(Contador(c)));
         QCOMPARE(emLote.gProcessados().tamanho(), umAUm.gProcessados().tamanho());
+    }
+}
+
+// Over Latin-1 bytes the syntax test and the fingerprint decide exactly as over the same
+// characters as text: short texts of every length, so every tail of the four-unit blocks shows.
+void TstFilterChain::bytesComoTexto()
+{
+    QRandomGenerator aleatorio(4242);
+    const QByteArray comum = "abz09AZ_.+-@\n \t\x01\x7f\x80\xe7\xff";
+    for (int n = 0; n < 100000; ++n) {
+        QByteArray bytes;
+        const int tamanho = int(aleatorio.bounded(0, 40));
+        for (int i = 0; i < tamanho; ++i)
+            bytes += aleatorio.bounded(4) == 0 ? char(aleatorio.bounded(256))
+                                               : comum[aleatorio.bounded(int(comum.size()))];
+        if (n % 3 == 0)
+            bytes = "a" + bytes.left(5) + "@b.c" + bytes.mid(5);
+        const QLatin1StringView latin1(bytes);
+        const QString texto = QString::fromLatin1(bytes);
+        QCOMPARE(FilterChain::sintaxeValida(latin1), FilterChain::sintaxeValida(texto));
+        QVERIFY(MemoriaDuplicados::impressao(latin1) == MemoriaDuplicados::impressao(texto));
+    }
+}
+
+void TstFilterChain::loteAsciiIgualAUmAUm_data()
+{
+    QTest::addColumn<QString>("filtros");
+    QTest::newRow("todos") << QStringLiteral("regras,paises,empirico,mx,negativa");
+    QTest::newRow("so sintaxe") << QString();
+    QTest::newRow("sem sintaxe") << QStringLiteral("-sintaxe");
+    QTest::newRow("so regras") << QStringLiteral("regras");
+    QTest::newRow("so empirico") << QStringLiteral("empirico");
+    QTest::newRow("so mx") << QStringLiteral("mx");
+    QTest::newRow("so base negativa") << QStringLiteral("negativa");
+}
+
+// Lines of ASCII bytes checked in batches give, for every mix of filters, what checking their
+// text one at a time gives: normal forms, reasons, counters, the duplicate memory and the calls
+// the filters saw.
+void TstFilterChain::loteAsciiIgualAUmAUm()
+{
+    QFETCH(QString, filtros);
+    const QList<QByteArray> base = {" Ana@Exemplo.com ", "ana@", " \t ", "teste@empresa.xyz",
+                                    "juan@empresa.com.ar", "", "robo@empresa.com",
+                                    "JOAO@X.COM", "bia@semmx.com", "caio@neg.com",
+                                    "\x01pe\x7fdro@a.com\x1f", QByteArray("a\0b@c.com", 9),
+                                    "Caio@Neg.com"};
+    QRandomGenerator aleatorio(777);
+    QList<QByteArray> linhas;
+    for (int i = 0; i < 400; ++i) {
+        linhas << base[i % base.size()];
+        QByteArray b = "pessoa" + QByteArray::number(aleatorio.bounded(60)) + "@exemplo.com.br";
+        if (aleatorio.bounded(4) == 0)
+            b[int(aleatorio.bounded(int(b.size())))] = char(aleatorio.bounded(1, 128));
+        if (aleatorio.bounded(5) == 0)
+            b = b.toUpper();
+        linhas << b;
+    }
+    const ListaFiltro regras({QStringLiteral("*.xyz")});
+    const ListaFiltro paises({QStringLiteral(".ar")});
+    auto montar = [&](FilterChain &c, EmpiricoFixo &emp, MxFixo &mx, BaseFixa &neg) {
+        c.chaves.sintaxe = !filtros.contains(QLatin1String("-sintaxe"));
+        if (filtros.contains(QLatin1String("regras")))
+            c.gRegras = &regras;
+        if (filtros.contains(QLatin1String("paises")))
+            c.gFiltroPaises = &paises;
+        if (filtros.contains(QLatin1String("empirico")))
+            c.empirico = &emp;
+        mx.porDominio.insert(QStringLiteral("semmx.com"), 0);
+        if (filtros.contains(QLatin1String("mx")))
+            c.testeMx = &mx;
+        neg.tipos.insert(QStringLiteral("caio@neg.com"), 2);
+        if (filtros.contains(QLatin1String("negativa")))
+            c.baseNegativa = &neg;
+    };
+    for (const qsizetype tamanho : {qsizetype(1), qsizetype(7), qsizetype(16), qsizetype(300)}) {
+        FilterChain umAUm, emLote;
+        EmpiricoFixo emp1, emp2;
+        MxFixo mx1, mx2;
+        BaseFixa neg1, neg2;
+        montar(umAUm, emp1, mx1, neg1);
+        montar(emLote, emp2, mx2, neg2);
+        QStringList esperado, obtido;
+        for (const QByteArray &l : linhas) {
+            QString motivo, valido;
+            const QString texto = QString::fromLatin1(l);
+            umAUm.validarEmail(texto, motivo, valido);
+            esperado << FilterChain::normalizar(texto) + u'|' + motivo;
+        }
+        std::vector<QLatin1StringView> vistas;
+        for (const QByteArray &l : linhas)
+            vistas.emplace_back(l);
+        for (std::size_t i = 0; i < vistas.size(); i += std::size_t(tamanho)) {
+            const auto lote = std::span(vistas).subspan(
+                i, std::min(std::size_t(tamanho), vistas.size() - i));
+            qsizetype proxima = 0;
+            emLote.validarLoteAscii(lote, [&](qsizetype pos, QLatin1StringView normal,
+                                              const QString &motivo) {
+                QCOMPARE(pos, proxima++);
+                obtido << QString(normal) + u'|' + motivo;
+            });
+            QCOMPARE(proxima, qsizetype(lote.size()));
+        }
+        QCOMPARE(obtido, esperado);
+        for (int c = 0; c < kQtdContadores; ++c)
+            QCOMPARE(emLote.contadores.valor(Contador(c)), umAUm.contadores.valor(Contador(c)));
+        QCOMPARE(emLote.gProcessados().tamanho(), umAUm.gProcessados().tamanho());
+        QCOMPARE(emp2.chamadas, emp1.chamadas);
     }
 }
 

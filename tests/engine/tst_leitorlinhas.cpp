@@ -2,6 +2,7 @@
 #include "shell/LeitorLinhas.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTest>
 #include <atomic>
@@ -16,12 +17,9 @@ struct Lidas {
 };
 
 // Every line of the bytes, read from a device; the pieces of a long line are joined again.
-Lidas lerTudo(const QByteArray &bytes)
+Lidas lerTudo(QIODevice &dispositivo)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    LeitorLinhas leitor(buffer, QStringLiteral("o teste"));
+    LeitorLinhas leitor(dispositivo, QStringLiteral("o teste"));
     Lidas r;
     QString pedaco;
     bool juntar = false;
@@ -37,6 +35,14 @@ Lidas lerTudo(const QByteArray &bytes)
         juntar = leitor.continua();
     }
     return r;
+}
+
+Lidas lerTudo(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return lerTudo(buffer);
 }
 
 // A device whose reads fail after the first one.
@@ -62,6 +68,31 @@ protected:
 
 private:
     bool m_leu = false;
+};
+
+// Hands out its bytes at most `passo` at a time, as a pipe may.
+class DispositivoAosPoucos final : public QIODevice {
+public:
+    DispositivoAosPoucos(QByteArray bytes, qint64 passo) : m_bytes(std::move(bytes)), m_passo(passo)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *dados, qint64 maximo) override
+    {
+        const qint64 n = std::min({maximo, m_passo, qint64(m_bytes.size()) - m_pos});
+        memcpy(dados, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_passo;
+    qint64 m_pos = 0;
 };
 
 // Endless short lines, counting the bytes it gave (read from any thread).
@@ -122,6 +153,7 @@ private slots:
     void leituraParalelaInterrompida();
     void adiantarSoComLoteEsperando();
     void itensDevolvidosSaoReusados();
+    void linhasAsciiComoProximaLinha();
 };
 
 void TstLeitorLinhas::linhas_data()
@@ -406,6 +438,54 @@ void TstLeitorLinhas::itensDevolvidosSaoReusados()
     QVERIFY(!leitura.proximo(item));
     for (int i = 0; i < guardadas.size(); ++i)
         QCOMPARE(guardadas[i], esperadas[2 * i]);
+}
+
+// Lines taken as ASCII bytes, in runs of any length between lines read the usual way, are the
+// same lines in the same order, whatever the encoding, the line ends and the cuts of the reads.
+void TstLeitorLinhas::linhasAsciiComoProximaLinha()
+{
+    QRandomGenerator aleatorio(99);
+    const QList<QByteArray> fins = {"\n", "\r\n", "\r"};
+    const QList<QByteArray> linhas = {"ana@x.com", "", " B@Y.COM\t", "jos\xc3\xa9@x.com",
+                                      "jos\xe9@x.com", "a\x01\x7f", QByteArray(3000, 'z')};
+    for (int n = 0; n < 200; ++n) {
+        QByteArray texto = n % 10 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (int i = int(aleatorio.bounded(0, 200)); i > 0; --i) {
+            texto += linhas[aleatorio.bounded(int(linhas.size()))];
+            texto += fins[aleatorio.bounded(int(fins.size()))];
+        }
+        if (n % 7 == 0)
+            texto += QByteArray(LeitorLinhas::kMaxLinha + 10, 'q') + "\n";
+        if (n % 2 == 0)
+            texto += "fim sem quebra";
+        // The first read decides the encoding: both readers get the same reads.
+        const qint64 passo = 1 + aleatorio.bounded(300) * (n % 3 + 1);
+        DispositivoAosPoucos comum(texto, passo);
+        const QStringList esperadas = lerTudo(comum).linhas;
+        DispositivoAosPoucos dispositivo(texto, passo);
+        LeitorLinhas leitor(dispositivo, QStringLiteral("o teste"));
+        QStringList lidas;
+        QString linha;
+        bool juntar = false;
+        QLatin1StringView ascii[5];
+        for (;;) {
+            const qsizetype k = leitor.linhasAscii(ascii, 1 + aleatorio.bounded(5));
+            if (k > 0) {
+                QVERIFY(!juntar);
+                for (qsizetype i = 0; i < k; ++i)
+                    lidas << QString(ascii[i]);
+                continue;
+            }
+            if (!leitor.proximaLinha(linha))
+                break;
+            if (juntar)
+                lidas.last() += linha;
+            else
+                lidas << linha;
+            juntar = leitor.continua();
+        }
+        QCOMPARE(lidas, esperadas);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstLeitorLinhas)
