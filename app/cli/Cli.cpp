@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -27,16 +28,20 @@ BufferSaida &bufferSaida()
     return buffer;
 }
 
-// Copies `n` units of `texto` into the block, converting each with `unidade`, and writes out
-// every block it fills.
-template <typename T, typename F> void juntarNaSaida(const T *texto, qsizetype n, F unidade)
+// Copies `n` units of `texto` into the block, each made a byte (ASCII UTF-16 units) or as it is
+// (bytes), and writes out every block it fills.
+template <typename T> void juntarNaSaida(const T *texto, qsizetype n)
 {
     BufferSaida &b = bufferSaida();
     while (n > 0) {
         const qsizetype parte = std::min(n, kBlocoSaida - b.tamanho);
         char *destino = b.dados + b.tamanho;
-        for (qsizetype i = 0; i < parte; ++i)
-            destino[i] = unidade(texto[i]);
+        if constexpr (std::is_same_v<T, char>) {
+            std::memcpy(destino, texto, std::size_t(parte));
+        } else {
+            for (qsizetype i = 0; i < parte; ++i)
+                destino[i] = char(texto[i]);
+        }
         b.tamanho += parte;
         texto += parte;
         n -= parte;
@@ -66,7 +71,7 @@ void escreverTexto(QStringView texto)
     for (qsizetype i = 0; i < n; ++i)
         todos |= c[i];
     if (todos < 0x80) {
-        juntarNaSaida(c, n, [](char16_t u) { return char(u); });
+        juntarNaSaida(c, n);
         return;
     }
     const QByteArray utf8 = texto.toUtf8();
@@ -75,7 +80,7 @@ void escreverTexto(QStringView texto)
 
 void escreverUtf8(QByteArrayView bytes)
 {
-    juntarNaSaida(bytes.data(), bytes.size(), [](char b) { return b; });
+    juntarNaSaida(bytes.data(), bytes.size());
 }
 
 void escreverSaida(QStringView texto)

@@ -49,24 +49,38 @@ bool ehBranco(QChar c)
     return c.unicode() <= 32;
 }
 
-// The first CR or LF in [p, fim), or fim. Eight bytes are looked at a time: for each, a byte
-// equal to the one sought becomes zero, and the lowest zero byte of a word is found exactly by
-// the borrow of a subtraction (a borrow only flags bytes above the first zero).
-const char *quebraDeLinha(const char *p, const char *fim)
+// The first CR or LF in [p, fim), or fim; `ascii` tells whether every byte before it is below
+// 0x80. Eight bytes are looked at a time: for each, a byte equal to the one sought becomes zero,
+// and the lowest zero byte of a word is found exactly by the borrow of a subtraction (a borrow
+// only flags bytes above the first zero).
+const char *quebraDeLinha(const char *p, const char *fim, bool &ascii)
 {
     constexpr quint64 kUns = 0x0101010101010101ull;
     constexpr quint64 kAltos = 0x8080808080808080ull;
+    quint64 todos = 0;
     for (; fim - p >= 8; p += 8) {
         const quint64 v = qFromLittleEndian<quint64>(p);
         const quint64 lf = v ^ (kUns * '\n');
         const quint64 cr = v ^ (kUns * '\r');
         const quint64 achou = (((lf - kUns) & ~lf) | ((cr - kUns) & ~cr)) & kAltos;
-        if (achou)
-            return p + qCountTrailingZeroBits(achou) / 8;
+        if (achou) {
+            const int antes = qCountTrailingZeroBits(achou) / 8;
+            todos |= v & ((quint64(1) << (8 * antes)) - 1);
+            ascii = (todos & kAltos) == 0;
+            return p + antes;
+        }
+        todos |= v;
     }
     while (p < fim && *p != '\n' && *p != '\r')
-        ++p;
+        todos |= uchar(*p++);
+    ascii = (todos & kAltos) == 0;
     return p;
+}
+
+const char *quebraDeLinha(const char *p, const char *fim)
+{
+    bool ascii;
+    return quebraDeLinha(p, fim, ascii);
 }
 
 // Nearly every line of a list is ASCII, whose UTF-16 code is its bytes widened: such a line is
@@ -183,15 +197,11 @@ qsizetype LeitorLinhas::linhasAscii(QLatin1StringView *linhas, qsizetype maximo)
     qsizetype n = 0;
     while (n < maximo) {
         const char *inicio = base + m_pos;
-        const char *p = quebraDeLinha(inicio, fim);
+        bool ascii;
+        const char *p = quebraDeLinha(inicio, fim, ascii);
         // The last line of what was read, a CR that an LF may follow in the next block, and a
         // line long enough to come in pieces are left to proximaLinha.
-        if (p == fim || (*p == '\r' && p + 1 == fim) || p - inicio > kMaxLinha)
-            break;
-        uchar todos = 0;
-        for (const char *c = inicio; c < p; ++c)
-            todos |= uchar(*c);
-        if (todos >= 0x80)
+        if (!ascii || p == fim || (*p == '\r' && p + 1 == fim) || p - inicio > kMaxLinha)
             break;
         linhas[n++] = QLatin1StringView(inicio, p - inicio);
         m_pos = p + 1 - base;

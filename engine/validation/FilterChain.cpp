@@ -11,9 +11,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <string>
 #include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -199,8 +204,77 @@ bool FilterChain::sintaxeValida(QStringView email)
     return sintaxeDe(email.utf16(), email.size());
 }
 
+#ifdef __SSE2__
+namespace {
+
+// Bit i set when byte i at `c` is of the class, for the first `n` bytes (up to 64; bytes past
+// them are read, and may set bits), sixteen bytes at a time.
+struct ClassesBytes {
+    quint64 local = 0, dominioOuPonto = 0, alnum = 0, arroba = 0, ponto = 0;
+};
+
+ClassesBytes classesBytes(const char *c, qsizetype n)
+{
+    const auto menorSemSinal = [](__m128i v, char k) {
+        // Unsigned v < k, by signed compares with both sides moved by 128.
+        const __m128i desvio = _mm_set1_epi8(char(0x80));
+        return _mm_cmplt_epi8(_mm_xor_si128(v, desvio), _mm_set1_epi8(char(k ^ 0x80)));
+    };
+    const auto igual = [](__m128i v, char k) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(k)); };
+    ClassesBytes r;
+    for (int parte = 0; 16 * parte < n; ++parte) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 16 * parte));
+        const __m128i letra =
+            menorSemSinal(_mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')),
+                          26);
+        const __m128i digito = menorSemSinal(_mm_sub_epi8(v, _mm_set1_epi8('0')), 10);
+        const __m128i alnum = _mm_or_si128(letra, digito);
+        const __m128i ponto = igual(v, '.');
+        const __m128i dominioOuPonto = _mm_or_si128(_mm_or_si128(alnum, igual(v, '-')), ponto);
+        const __m128i local =
+            _mm_or_si128(dominioOuPonto, _mm_or_si128(igual(v, '_'), igual(v, '+')));
+        const auto bits = [parte](__m128i m) {
+            return quint64(quint16(_mm_movemask_epi8(m))) << (16 * parte);
+        };
+        r.local |= bits(local);
+        r.dominioOuPonto |= bits(dominioOuPonto);
+        r.alnum |= bits(alnum);
+        r.arroba |= bits(igual(v, '@'));
+        r.ponto |= bits(ponto);
+    }
+    return r;
+}
+
+} // namespace
+#endif
+
 bool FilterChain::sintaxeValida(QLatin1StringView email)
 {
+#ifdef __SSE2__
+    // The same decision over the classes of up to 64 bytes at once, with no branch per byte: the
+    // first "@" has only local characters before it, and after it come letters, digits, hyphens
+    // and dots, the first dot not right after the "@", the last character a letter or digit.
+    qsizetype n = email.size();
+    if (n > 0 && email.back() == QLatin1Char('\n'))
+        --n;
+    constexpr qsizetype kMax = 64;
+    if (n <= kMax) {
+        alignas(16) char bytes[kMax] = {};
+        std::memcpy(bytes, email.data(), std::size_t(n));
+        const ClassesBytes k = classesBytes(bytes, n);
+        const quint64 todos = n == kMax ? ~quint64(0) : (quint64(1) << n) - 1;
+        const quint64 arroba = k.arroba & todos;
+        if (arroba == 0)
+            return false;
+        const int p = qCountTrailingZeroBits(arroba);
+        const quint64 antes = (quint64(1) << p) - 1;
+        const quint64 depois = todos & ~antes & ~(quint64(1) << p);
+        const quint64 pontos = k.ponto & depois;
+        return p > 0 && (~k.local & antes) == 0 && (~k.dominioOuPonto & depois) == 0 &&
+               pontos != 0 && qCountTrailingZeroBits(pontos) > p + 1 &&
+               (k.alnum >> (n - 1) & 1) != 0;
+    }
+#endif
     return sintaxeDe(email.data(), email.size());
 }
 

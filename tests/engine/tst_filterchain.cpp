@@ -367,14 +367,15 @@ void TstFilterChain::loteIgualAUmAUm()
 }
 
 // Over Latin-1 bytes the syntax test and the fingerprint decide exactly as over the same
-// characters as text: short texts of every length, so every tail of the four-unit blocks shows.
+// characters as text: texts of every length up to past 64 bytes, so every tail of the
+// four-unit blocks and of the 64-byte classes shows.
 void TstFilterChain::bytesComoTexto()
 {
     QRandomGenerator aleatorio(4242);
     const QByteArray comum = "abz09AZ_.+-@\n \t\x01\x7f\x80\xe7\xff";
     for (int n = 0; n < 100000; ++n) {
         QByteArray bytes;
-        const int tamanho = int(aleatorio.bounded(0, 40));
+        const int tamanho = int(aleatorio.bounded(0, n % 5 == 0 ? 90 : 40));
         for (int i = 0; i < tamanho; ++i)
             bytes += aleatorio.bounded(4) == 0 ? char(aleatorio.bounded(256))
                                                : comum[aleatorio.bounded(int(comum.size()))];
