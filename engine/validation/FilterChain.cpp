@@ -380,14 +380,24 @@ void emGruposAdiante(const MemoriaDuplicados &memoria, std::size_t n, Preparar p
     }
 }
 
+// Whether ASCII text has a capital, eight characters at a time: a byte from 'A' to 'Z' is the
+// one that passes 0x80 when 0x80 - 'A' is added and not when 0x80 - 'Z' - 1 is (ASCII bytes
+// carry nothing into the next byte).
 bool temMaiuscula(QLatin1StringView texto)
 {
-    // The whole text is looked at without stopping early, a loop the compiler runs many
-    // characters at a time.
-    bool tem = false;
-    for (const char c : texto)
-        tem |= uchar(c - 'A') < 26;
-    return tem;
+    constexpr quint64 kUns = 0x0101010101010101ull;
+    const auto maiusculas = [](quint64 v) {
+        return (v + kUns * (0x80 - 'A')) & ~(v + kUns * (0x80 - 'Z' - 1));
+    };
+    const char *p = texto.data();
+    qsizetype n = texto.size();
+    quint64 achou = 0;
+    for (; n >= 8; p += 8, n -= 8)
+        achou |= maiusculas(qFromUnaligned<quint64>(p));
+    quint64 resto = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        resto |= quint64(uchar(p[i])) << (8 * i);
+    return ((achou | maiusculas(resto)) & (kUns * 0x80)) != 0;
 }
 
 } // namespace
