@@ -32,8 +32,12 @@ LeituraCadeia::LeituraCadeia(FilterChain &chain, ExecucaoMx &execucaoMx,
           [this](QString &texto) {
               if (!m_leitura.proximo(m_item))
                   return false;
-              m_lidas.push_back({m_item.tipo, m_item.marca, m_item.codigo, {},
-                                 std::move(m_item.anexos[0]), std::move(m_item.anexos[1])});
+              m_lidas.push_back({m_item.tipo,
+                                 m_item.marca,
+                                 m_item.codigo,
+                                 {},
+                                 std::move(m_item.anexos[0]),
+                                 std::move(m_item.anexos[1])});
               texto = std::move(m_item.texto);
               return true;
           },
@@ -48,8 +52,7 @@ LeituraCadeia::LeituraCadeia(FilterChain &chain, ExecucaoMx &execucaoMx,
                   lida.normal = FilterChain::normalizar(texto);
               m_chain.gProcessados().preBuscar(MemoriaDuplicados::impressao(lida.normal));
           },
-          std::max(m_execucaoMx.janela(), kAdianteMemoria),
-          [this] { return m_leitura.pronto(); },
+          std::max(m_execucaoMx.janela(), kAdianteMemoria), [this] { return m_leitura.pronto(); },
           // Nothing is read past the start of an over-long line: its pieces are taken straight
           // from the reading.
           [this] { return m_lidas.back().tipo == Item::InicioLonga; })

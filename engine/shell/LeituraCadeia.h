@@ -10,10 +10,11 @@
 class CopiaFiltrosEndereco;
 class FilterChain;
 
-// The lines of a text read for a chain's run over many addresses (a bulk run), on a thread of their own and a window ahead of the line being checked: the MX test
-// resolves the domains of the coming addresses, their places in the duplicate memory are fetched,
-// and what looks at nothing but the address (normalising it and, with a copy of the chain's
-// address filters, their verdict) is worked out on the reading thread as far as it is ahead.
+// The lines of a text read for a chain's run over many addresses (a bulk run), on a thread of their
+// own and a window ahead of the line being checked: the MX test resolves the domains of the coming
+// addresses, their places in the duplicate memory are fetched, and what looks at nothing but the
+// address (normalising it and, with a copy of the chain's address filters, their verdict) is worked
+// out on the reading thread as far as it is ahead.
 class LeituraCadeia {
 public:
     using Item = LeituraParalela::Item;
@@ -50,7 +51,7 @@ private:
     ExecucaoMx &m_execucaoMx;
     const CopiaFiltrosEndereco *m_filtros;
     LeituraParalela m_leitura;
-    Item m_item; // the strings of the line handed out last, going back to the reading
+    Item m_item;               // the strings of the line handed out last, going back to the reading
     std::deque<Linha> m_lidas; // read ahead and not yet handed out, but for their text
     LinhasAntecipadas m_linhas;
 };

@@ -166,7 +166,8 @@ bool temSeparadorDeCampo(const QString &linha)
 
 // What a line read stands for, told on the reading thread (in the item's `marca`).
 enum MarcaLinha : quint8 {
-    Endereco = LeituraCadeia::kEndereco, // `texto`: the address the line stands for, to be validated (maybe empty)
+    // `texto`: the address the line stands for, to be validated (maybe empty)
+    Endereco = LeituraCadeia::kEndereco,
     SemEndereco, // a record without an address: `texto` is the record, kept as read
     Falhou,      // the address could not be picked out
 };
@@ -318,7 +319,8 @@ private:
             return;
         QString motivo;
         try {
-            motivo = lida.marca == SemEndereco ? m_chain.contarErroSintaxe() : leitura.validar(lida);
+            motivo =
+                lida.marca == SemEndereco ? m_chain.contarErroSintaxe() : leitura.validar(lida);
         } catch (const ErroBancoDanificado &) {
             throw;
         } catch (const std::exception &) {

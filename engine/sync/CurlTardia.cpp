@@ -29,8 +29,8 @@ template <typename F> F propria(F, const char *nome)
 
 } // namespace
 
-#define CURL_PROPRIA(nome)                                                                        \
-    static const auto real = propria(&(nome), #nome);                                            \
+#define CURL_PROPRIA(nome)                                                                         \
+    static const auto real = propria(&(nome), #nome);                                              \
     if (!real)
 
 extern "C" {

@@ -224,9 +224,8 @@ ClassesBytes classesBytes(const char *c, qsizetype n)
     ClassesBytes r;
     for (int parte = 0; 16 * parte < n; ++parte) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 16 * parte));
-        const __m128i letra =
-            menorSemSinal(_mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')),
-                          26);
+        const __m128i letra = menorSemSinal(
+            _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')), 26);
         const __m128i digito = menorSemSinal(_mm_sub_epi8(v, _mm_set1_epi8('0')), 10);
         const __m128i alnum = _mm_or_si128(letra, digito);
         const __m128i ponto = igual(v, '.');

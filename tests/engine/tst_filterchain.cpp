@@ -4,8 +4,8 @@
 #include "validation/FilterChain.h"
 
 #include <QRandomGenerator>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <new>
@@ -50,6 +50,61 @@ public:
             return true;
         }
         return false;
+    }
+};
+
+// Two chains set up alike, one to check addresses one at a time and one to check them in
+// batches, with the filters named in `filtros` (regras, paises, empirico, mx, negativa;
+// "-sintaxe" turns the syntax test off).
+struct CadeiasGemeas {
+    const ListaFiltro regras{QStringList{QStringLiteral("*.xyz")}};
+    const ListaFiltro paises{QStringList{QStringLiteral(".ar")}};
+    FilterChain umAUm, emLote;
+    EmpiricoFixo empirico[2];
+    MxFixo mx[2];
+    BaseFixa negativa[2];
+
+    explicit CadeiasGemeas(const QString &filtros)
+    {
+        montar(umAUm, 0, filtros);
+        montar(emLote, 1, filtros);
+    }
+
+    void montar(FilterChain &c, int k, const QString &filtros)
+    {
+        const auto com = [&filtros](const char *nome) {
+            return filtros.contains(QLatin1String(nome));
+        };
+        c.chaves.sintaxe = !com("-sintaxe");
+        if (com("regras"))
+            c.gRegras = &regras;
+        if (com("paises"))
+            c.gFiltroPaises = &paises;
+        if (com("empirico"))
+            c.empirico = &empirico[k];
+        mx[k].porDominio.insert(QStringLiteral("semmx.com"), 0);
+        if (com("mx"))
+            c.testeMx = &mx[k];
+        negativa[k].tipos.insert(QStringLiteral("caio@neg.com"), 2);
+        if (com("negativa"))
+            c.baseNegativa = &negativa[k];
+    }
+
+    // "normal|reason" of an address checked one at a time.
+    QString umDeCadaVez(const QString &email)
+    {
+        QString motivo, valido;
+        umAUm.validarEmail(email, motivo, valido);
+        return FilterChain::normalizar(email) + u'|' + motivo;
+    }
+
+    // Both chains counted and remembered the same.
+    void conferir()
+    {
+        for (int c = 0; c < kQtdContadores; ++c)
+            QCOMPARE(emLote.contadores.valor(Contador(c)), umAUm.contadores.valor(Contador(c)));
+        QCOMPARE(emLote.gProcessados().tamanho(), umAUm.gProcessados().tamanho());
+        QCOMPARE(empirico[1].chamadas, empirico[0].chamadas);
     }
 };
 
@@ -324,45 +379,24 @@ void TstFilterChain::loteIgualAUmAUm()
         enderecos << base[i % base.size()];
         enderecos << QStringLiteral("pessoa%1@exemplo.com.br").arg(i % 97);
     }
-    const ListaFiltro regras({QStringLiteral("*.xyz")});
-    const ListaFiltro paises({QStringLiteral(".ar")});
-    auto montar = [&](FilterChain &c, EmpiricoFixo &emp, MxFixo &mx, BaseFixa &neg) {
-        c.gRegras = &regras;
-        c.gFiltroPaises = &paises;
-        c.empirico = &emp;
-        mx.porDominio.insert(QStringLiteral("semmx.com"), 0);
-        c.testeMx = &mx;
-        neg.tipos.insert(QStringLiteral("caio@neg.com"), 2);
-        c.baseNegativa = &neg;
-    };
     for (const qsizetype tamanho :
          {qsizetype(1), qsizetype(5), qsizetype(8), qsizetype(16), qsizetype(17), qsizetype(600)}) {
-        FilterChain umAUm, emLote;
-        EmpiricoFixo emp1, emp2;
-        MxFixo mx1, mx2;
-        BaseFixa neg1, neg2;
-        montar(umAUm, emp1, mx1, neg1);
-        montar(emLote, emp2, mx2, neg2);
+        CadeiasGemeas cadeias(QStringLiteral("regras,paises,empirico,mx,negativa"));
         QStringList esperado, obtido;
-        for (const QString &e : enderecos) {
-            QString motivo, valido;
-            umAUm.validarEmail(e, motivo, valido);
-            esperado << FilterChain::normalizar(e) + u'|' + motivo;
-        }
+        for (const QString &e : enderecos)
+            esperado << cadeias.umDeCadaVez(e);
         for (qsizetype i = 0; i < enderecos.size(); i += tamanho) {
             const QList<QString> lote = enderecos.mid(i, tamanho);
             qsizetype proxima = 0;
-            emLote.validarLote(lote, [&](qsizetype pos, const QString &normal,
-                                         const QString &motivo) {
-                QCOMPARE(pos, proxima++);
-                obtido << normal + u'|' + motivo;
-            });
+            cadeias.emLote.validarLote(
+                lote, [&](qsizetype pos, const QString &normal, const QString &motivo) {
+                    QCOMPARE(pos, proxima++);
+                    obtido << normal + u'|' + motivo;
+                });
             QCOMPARE(proxima, lote.size());
         }
         QCOMPARE(obtido, esperado);
-        for (int c = 0; c < kQtdContadores; ++c)
-            QCOMPARE(emLote.contadores.valor(Contador(c)), umAUm.contadores.valor(Contador(c)));
-        QCOMPARE(emLote.gProcessados().tamanho(), umAUm.gProcessados().tamanho());
+        cadeias.conferir();
     }
 }
 
@@ -406,10 +440,18 @@ void TstFilterChain::loteAsciiIgualAUmAUm_data()
 void TstFilterChain::loteAsciiIgualAUmAUm()
 {
     QFETCH(QString, filtros);
-    const QList<QByteArray> base = {" Ana@Exemplo.com ", "ana@", " \t ", "teste@empresa.xyz",
-                                    "juan@empresa.com.ar", "", "robo@empresa.com",
-                                    "JOAO@X.COM", "bia@semmx.com", "caio@neg.com",
-                                    "\x01pe\x7fdro@a.com\x1f", QByteArray("a\0b@c.com", 9),
+    const QList<QByteArray> base = {" Ana@Exemplo.com ",
+                                    "ana@",
+                                    " \t ",
+                                    "teste@empresa.xyz",
+                                    "juan@empresa.com.ar",
+                                    "",
+                                    "robo@empresa.com",
+                                    "JOAO@X.COM",
+                                    "bia@semmx.com",
+                                    "caio@neg.com",
+                                    "\x01pe\x7fdro@a.com\x1f",
+                                    QByteArray("a\0b@c.com", 9),
                                     "Caio@Neg.com"};
     QRandomGenerator aleatorio(777);
     QList<QByteArray> linhas;
@@ -422,56 +464,27 @@ void TstFilterChain::loteAsciiIgualAUmAUm()
             b = b.toUpper();
         linhas << b;
     }
-    const ListaFiltro regras({QStringLiteral("*.xyz")});
-    const ListaFiltro paises({QStringLiteral(".ar")});
-    auto montar = [&](FilterChain &c, EmpiricoFixo &emp, MxFixo &mx, BaseFixa &neg) {
-        c.chaves.sintaxe = !filtros.contains(QLatin1String("-sintaxe"));
-        if (filtros.contains(QLatin1String("regras")))
-            c.gRegras = &regras;
-        if (filtros.contains(QLatin1String("paises")))
-            c.gFiltroPaises = &paises;
-        if (filtros.contains(QLatin1String("empirico")))
-            c.empirico = &emp;
-        mx.porDominio.insert(QStringLiteral("semmx.com"), 0);
-        if (filtros.contains(QLatin1String("mx")))
-            c.testeMx = &mx;
-        neg.tipos.insert(QStringLiteral("caio@neg.com"), 2);
-        if (filtros.contains(QLatin1String("negativa")))
-            c.baseNegativa = &neg;
-    };
+    std::vector<QLatin1StringView> vistas;
+    for (const QByteArray &l : linhas)
+        vistas.emplace_back(l);
     for (const qsizetype tamanho : {qsizetype(1), qsizetype(7), qsizetype(16), qsizetype(300)}) {
-        FilterChain umAUm, emLote;
-        EmpiricoFixo emp1, emp2;
-        MxFixo mx1, mx2;
-        BaseFixa neg1, neg2;
-        montar(umAUm, emp1, mx1, neg1);
-        montar(emLote, emp2, mx2, neg2);
+        CadeiasGemeas cadeias(filtros);
         QStringList esperado, obtido;
-        for (const QByteArray &l : linhas) {
-            QString motivo, valido;
-            const QString texto = QString::fromLatin1(l);
-            umAUm.validarEmail(texto, motivo, valido);
-            esperado << FilterChain::normalizar(texto) + u'|' + motivo;
-        }
-        std::vector<QLatin1StringView> vistas;
         for (const QByteArray &l : linhas)
-            vistas.emplace_back(l);
+            esperado << cadeias.umDeCadaVez(QString::fromLatin1(l));
         for (std::size_t i = 0; i < vistas.size(); i += std::size_t(tamanho)) {
-            const auto lote = std::span(vistas).subspan(
-                i, std::min(std::size_t(tamanho), vistas.size() - i));
+            const auto lote =
+                std::span(vistas).subspan(i, std::min(std::size_t(tamanho), vistas.size() - i));
             qsizetype proxima = 0;
-            emLote.validarLoteAscii(lote, [&](qsizetype pos, QLatin1StringView normal,
-                                              const QString &motivo) {
-                QCOMPARE(pos, proxima++);
-                obtido << QString(normal) + u'|' + motivo;
-            });
+            cadeias.emLote.validarLoteAscii(
+                lote, [&](qsizetype pos, QLatin1StringView normal, const QString &motivo) {
+                    QCOMPARE(pos, proxima++);
+                    obtido << QString(normal) + u'|' + motivo;
+                });
             QCOMPARE(proxima, qsizetype(lote.size()));
         }
         QCOMPARE(obtido, esperado);
-        for (int c = 0; c < kQtdContadores; ++c)
-            QCOMPARE(emLote.contadores.valor(Contador(c)), umAUm.contadores.valor(Contador(c)));
-        QCOMPARE(emLote.gProcessados().tamanho(), umAUm.gProcessados().tamanho());
-        QCOMPARE(emp2.chamadas, emp1.chamadas);
+        cadeias.conferir();
     }
 }
 

@@ -446,8 +446,9 @@ void TstLeitorLinhas::linhasAsciiComoProximaLinha()
 {
     QRandomGenerator aleatorio(99);
     const QList<QByteArray> fins = {"\n", "\r\n", "\r"};
-    const QList<QByteArray> linhas = {"ana@x.com", "", " B@Y.COM\t", "jos\xc3\xa9@x.com",
-                                      "jos\xe9@x.com", "a\x01\x7f", QByteArray(3000, 'z')};
+    const QList<QByteArray> linhas = {
+        "ana@x.com",     "",          " B@Y.COM\t",         "jos\xc3\xa9@x.com",
+        "jos\xe9@x.com", "a\x01\x7f", QByteArray(3000, 'z')};
     for (int n = 0; n < 200; ++n) {
         QByteArray texto = n % 10 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
         for (int i = int(aleatorio.bounded(0, 200)); i > 0; --i) {
