@@ -1,12 +1,12 @@
 #include "Demonstracao.h"
 
+#include "base/Ambiente.h"
 #include "dataview/TfrmExport.h"
 #include "listeditor/TfrmLista.h"
 #include "mail/ClassificacaoRetorno.h"
 #include "mail/NegConta.h"
 #include "mail/TfrmContas.h"
 #include "mail/TfrmMensagens.h"
-#include "shell/Ambiente.h"
 #include "shell/TfrmMain.h"
 #include "shell/TfrmPrincipal.h"
 #include "storage/TdtmPrincipal.h"

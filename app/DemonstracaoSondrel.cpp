@@ -1,6 +1,6 @@
 #include "DemonstracaoSondrel.h"
 
-#include "shell/AjustesInstalacao.h"
+#include "base/AjustesInstalacao.h"
 #include "tester/CLSondrel.h"
 #include "tester/TfrmMain.h"
 #include "tester/TfrmServidorImap.h"

@@ -1,7 +1,7 @@
 // sondrel: the account tester the main program starts to find an account's IMAP settings.
 #include "DemonstracaoSondrel.h"
-#include "shell/Ambiente.h"
-#include "shell/Idioma.h"
+#include "base/Ambiente.h"
+#include "base/Idioma.h"
 #include "tester/ServicoMensagensSondrel.h"
 #include "tester/TfrmMain.h"
 

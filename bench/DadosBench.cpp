@@ -1,6 +1,6 @@
 #include "DadosBench.h"
 
-#include "shell/Ambiente.h"
+#include "base/Ambiente.h"
 #include "storage/ArquivosPadrao.h"
 #include "validation/ListaFiltro.h"
 #include "validation/ListasFiltro.h"

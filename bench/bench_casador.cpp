@@ -8,8 +8,8 @@
 
 #include "DadosBench.h"
 
-#include "shell/ArquivoTexto.h"
-#include "shell/Erro.h"
+#include "base/ArquivoTexto.h"
+#include "base/Erro.h"
 #include "validation/ListaFiltro.h"
 
 #include <QCommandLineParser>

@@ -4,9 +4,9 @@
 // rounds). Then the list editor window gets the same list, to show what fitting the columns,
 // scrolling and the status line cost with it. Writes only to a temporary folder.
 
+#include "base/Ambiente.h"
 #include "listeditor/EditorLista.h"
 #include "listeditor/TfrmLista.h"
-#include "shell/Ambiente.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -4,12 +4,12 @@
 // with `LC_ALL=C sort -u` of the same data, measured in the same run, both in wall time and in
 // processor time (all threads, and the child for `sort`). Writes only to a temporary folder.
 
+#include "base/Ambiente.h"
 #include "listeditor/EditorLista.h"
 #include "listeditor/ExclusaoListas.h"
 #include "listeditor/IdentificacaoNomes.h"
 #include "listeditor/LimpezaLinhas.h"
 #include "listeditor/OperacoesColuna.h"
-#include "shell/Ambiente.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 
 #include "DadosBench.h"
 
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "storage/TdtmPrincipal.h"
 #include "validation/Contadores.h"
 #include "validation/FilterChain.h"

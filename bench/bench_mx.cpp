@@ -8,10 +8,10 @@
 // and writes only to temporary folders.
 
 #include "ServidorDns.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "extraction/TdtmExtrator.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
 #include "shell/ValidacaoEmMassa.h"
 #include "storage/TdtmPrincipal.h"
 #include "validation/FilterChain.h"

@@ -5,7 +5,7 @@
 
 #include "DadosBench.h"
 
-#include "shell/Erro.h"
+#include "base/Erro.h"
 #include "storage/TdtmPrincipal.h"
 #include "validation/FilterChain.h"
 

@@ -1,7 +1,7 @@
 #include "Cli.h"
 
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "storage/ArquivosPadrao.h"
 #include "storage/TdtmPrincipal.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "net/CLNegHttp.h"
+#include "sync/ServicoSync.h"
 #include "validation/FilterChain.h"
 #include "validation/ListasFiltro.h"
-#include "sync/CLNegHttp.h"
-#include "sync/ServicoSync.h"
 #include "validation/TesteMxDominio.h"
 #include "validation/ValidacaoEmpirica.h"
 

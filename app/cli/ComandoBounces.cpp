@@ -1,8 +1,8 @@
 #include "Cli.h"
 
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "mail/ClassificacaoRetorno.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
 #include "storage/ArquivosPadrao.h"
 #include "storage/TdtmPrincipal.h"
 

@@ -1,8 +1,8 @@
 #include "Cli.h"
 
-#include "listeditor/ListGrid.h"
-#include "shell/Erro.h"
-#include "shell/LeitorLinhas.h"
+#include "base/Erro.h"
+#include "base/LeitorLinhas.h"
+#include "base/ListGrid.h"
 #include "validation/ExecucaoMx.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "Cli.h"
 
+#include "base/Erro.h"
+#include "base/LeitorLinhas.h"
 #include "extraction/TdtmExtrator.h"
-#include "shell/Erro.h"
-#include "shell/LeitorLinhas.h"
 
 namespace {
 

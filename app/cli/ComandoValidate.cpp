@@ -1,10 +1,10 @@
 #include "Cli.h"
 
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 #include "extraction/TdtmExtrator.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
 #include "shell/ValidacaoEmMassa.h"
 
 #include <QElapsedTimer>

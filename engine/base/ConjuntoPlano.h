@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Util.h"
+#include "Util.h"
 
 #include <QLatin1StringView>
 #include <QStringView>

@@ -1,11 +1,11 @@
 #include "CLNegOffice.h"
 
 #include "ExportacaoTexto.h"
-#include "listeditor/ListGrid.h"
-#include "shell/Ambiente.h"
-#include "shell/Mensagens.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
+#include "base/Ambiente.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "ExportacaoTexto.h"
 
-#include "listeditor/ListGrid.h"
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
+#include "base/Erro.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 
 #include <QDir>
 #include <QFileInfo>

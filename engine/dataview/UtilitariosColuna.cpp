@@ -1,9 +1,9 @@
 #include "UtilitariosColuna.h"
 
-#include "listeditor/ListGrid.h"
-#include "shell/Mensagens.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -2,10 +2,10 @@
 
 #include "ExportacaoTexto.h"
 #include "UtilitariosColuna.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
-#include "shell/Util.h"
+#include "base/ArquivoTexto.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
+#include "base/Util.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listeditor/ListGrid.h"
+#include "base/ListGrid.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <QString>

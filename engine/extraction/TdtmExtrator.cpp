@@ -1,9 +1,9 @@
 #include "TdtmExtrator.h"
 
-#include "shell/Ambiente.h"
-#include "shell/Mensagens.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
+#include "base/Ambiente.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "ArquivoLista.h"
 
-#include "ListGrid.h"
-#include "shell/Util.h"
+#include "base/ListGrid.h"
+#include "base/Util.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ArquivoTexto.h"
+#include "base/ArquivoTexto.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "EditorLista.h"
 
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 
 #include <QDir>
 #include <QFileInfo>

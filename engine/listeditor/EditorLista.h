@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ArquivoLista.h"
-#include "ListGrid.h"
+#include "base/ListGrid.h"
 
 #include <QHash>
 #include <QList>

@@ -1,15 +1,15 @@
 #include "ExclusaoListas.h"
 
 #include "EditorLista.h"
-#include "ListGrid.h"
 #include "OperacoesColuna.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/ComparadorTexto.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
-#include "validation/ConjuntoPlano.h"
+#include "base/ArquivoTexto.h"
+#include "base/ComparadorTexto.h"
+#include "base/ConjuntoPlano.h"
+#include "base/Erro.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 #include "validation/FilterChain.h"
 
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "IdentificacaoNomes.h"
 
 #include "EditorLista.h"
-#include "ListGrid.h"
+#include "base/ArquivoTexto.h"
+#include "base/ComparadorTexto.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 #include "extraction/TdtmExtrator.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/ComparadorTexto.h"
-#include "shell/Mensagens.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
 #include "validation/CasadorRegras.h"
 
 #include <QFileInfo>

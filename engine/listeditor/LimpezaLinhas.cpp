@@ -1,10 +1,10 @@
 #include "LimpezaLinhas.h"
 
-#include "ListGrid.h"
 #include "OperacoesColuna.h"
-#include "shell/Mensagens.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "OperacoesColuna.h"
 
 #include "EditorLista.h"
-#include "ListGrid.h"
-#include "shell/ComparadorTexto.h"
-#include "shell/Progresso.h"
-#include "shell/Util.h"
+#include "base/ComparadorTexto.h"
+#include "base/ListGrid.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 
 #include <algorithm>
 #include <stdexcept>

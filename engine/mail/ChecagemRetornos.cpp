@@ -1,6 +1,6 @@
 #include "ChecagemRetornos.h"
 
-#include "mail/NegConta.h"
+#include "NegConta.h"
 #include "storage/TdtmPrincipal.h"
 
 const QStringList &ChecagemRetornos::itensTempo()

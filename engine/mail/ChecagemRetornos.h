@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mail/SessaoConta.h"
-#include "mail/VarreduraRetornos.h"
+#include "SessaoConta.h"
+#include "VarreduraRetornos.h"
 
 #include <QDateTime>
 #include <QLatin1String>

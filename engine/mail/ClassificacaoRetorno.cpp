@@ -1,7 +1,7 @@
 #include "ClassificacaoRetorno.h"
 
+#include "base/Ambiente.h"
 #include "extraction/TdtmExtrator.h"
-#include "shell/Ambiente.h"
 #include "storage/TdtmPrincipal.h"
 #include "validation/FilterChain.h"
 

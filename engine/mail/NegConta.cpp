@@ -1,7 +1,7 @@
 #include "NegConta.h"
 
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 #include "storage/TdtmPrincipal.h"
 
 NegConta::NegConta(TdtmPrincipal &dtm) : m_dtm(dtm) {}

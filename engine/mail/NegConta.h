@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/CLContas.h"
+#include "storage/CLContas.h"
 
 #include <QString>
 #include <optional>

@@ -2,10 +2,10 @@
 // test a server (sondrel) do not bring in the database.
 #include "NegConta.h"
 
-#include "mail/ClienteImap.h"
-#include "mail/ProvedoresImap.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "ProvedoresImap.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "net/ClienteImap.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ProvedoresImap.h"
 
-#include "shell/AjustesInstalacao.h"
-#include "shell/Erro.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Erro.h"
 
 namespace {
 

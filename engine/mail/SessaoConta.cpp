@@ -1,7 +1,7 @@
 #include "SessaoConta.h"
 
-#include "mail/ClienteImap.h"
-#include "mail/NegConta.h"
+#include "NegConta.h"
+#include "net/ClienteImap.h"
 
 SessaoConta::SessaoConta(TdtmPrincipal &dtm, FuncaoLogConta log, FuncaoVarredura varredura)
     : m_dtm(dtm), m_log(std::move(log)), m_varredura(std::move(varredura))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mail/CLContas.h"
-#include "mail/ClMsg.h"
-#include "mail/LogConta.h"
+#include "ClMsg.h"
+#include "LogConta.h"
+#include "storage/CLContas.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "VarreduraRetornos.h"
 
-#include "mail/ClassificacaoRetorno.h"
-#include "mail/ClienteImap.h"
-#include "mail/NegConta.h"
-#include "shell/Ambiente.h"
+#include "ClassificacaoRetorno.h"
+#include "NegConta.h"
+#include "base/Ambiente.h"
+#include "net/ClienteImap.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/ServicoSync.h"
 

@@ -1,7 +1,7 @@
 #include "CLNegHttp.h"
 
-#include "shell/ArquivoTexto.h"
-#include "shell/Util.h"
+#include "base/ArquivoTexto.h"
+#include "base/Util.h"
 
 #include <QSaveFile>
 #include <QScopeGuard>

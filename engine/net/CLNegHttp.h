@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/CurlHttp.h"
+#include "CurlHttp.h"
 
 #include <QString>
 #include <QStringList>

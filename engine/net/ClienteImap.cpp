@@ -1,7 +1,7 @@
 #include "ClienteImap.h"
 
-#include "shell/AjustesInstalacao.h"
-#include "sync/CurlHttp.h"
+#include "CurlHttp.h"
+#include "base/AjustesInstalacao.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Erro.h"
+#include "base/Erro.h"
 
 #include <QByteArray>
 #include <QList>

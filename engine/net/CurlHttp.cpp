@@ -1,8 +1,8 @@
 #include "CurlHttp.h"
 
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 
 #include <QDir>
 #include <QIODevice>

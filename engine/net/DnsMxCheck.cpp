@@ -1,6 +1,6 @@
 #include "DnsMxCheck.h"
 
-#include "shell/AjustesInstalacao.h"
+#include "base/AjustesInstalacao.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>

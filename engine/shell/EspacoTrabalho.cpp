@@ -1,10 +1,10 @@
 #include "EspacoTrabalho.h"
 
-#include "Mensagens.h"
-#include "Progresso.h"
-#include "Util.h"
 #include "VerificacaoBuild.h"
-#include "listeditor/ListGrid.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "base/Progresso.h"
+#include "base/Util.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LeitorLinhas.h"
+#include "base/LeitorLinhas.h"
 #include "validation/ExecucaoMx.h"
 
 #include <QString>

@@ -1,13 +1,13 @@
 #include "ValidacaoGrid.h"
 
-#include "ExecucaoMx.h"
-#include "FilterChain.h"
-#include "listeditor/ListGrid.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/ServicoSync.h"
+#include "validation/ExecucaoMx.h"
+#include "validation/FilterChain.h"
 
 #include <QScopeGuard>
 #include <optional>

@@ -1,8 +1,7 @@
 #include "VerificacaoBuild.h"
 
-#include "AjustesInstalacao.h"
-#include "Erro.h"
-#include "sync/CurlHttp.h"
+#include "base/Erro.h"
+#include "net/CurlHttp.h"
 
 #include <QFile>
 
@@ -19,30 +18,6 @@ int numeroDoBuild(const QString &texto)
 }
 
 } // namespace
-
-namespace ServidorAtualizacao {
-
-QString base()
-{
-    return AjustesInstalacao::valor(QStringLiteral("atualizacao"), QStringLiteral("servidor")).trimmed();
-}
-
-QString documento(const QString &nome)
-{
-    QString b = base();
-    if (b.isEmpty())
-        return {};
-    while (b.endsWith(u'/'))
-        b.chop(1);
-    return b + QStringLiteral("/tarvimel/download/") + nome;
-}
-
-QString site()
-{
-    return AjustesInstalacao::valor(QStringLiteral("atualizacao"), QStringLiteral("site"));
-}
-
-} // namespace ServidorAtualizacao
 
 QString buscarDocumentoAtualizacao(const QString &url)
 {

@@ -1,7 +1,7 @@
 #include "ArquivosPadrao.h"
 
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "TdtmPrincipal.h"
 
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/Util.h"
-#include "sync/CLNegHttp.h"
-#include "sync/CurlHttp.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/Util.h"
+#include "net/CLNegHttp.h"
+#include "net/CurlHttp.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "mail/CLContas.h"
-#include "shell/ArquivoTexto.h"
-#include "validation/FilterChain.h"
+#include "BaseNegativa.h"
+#include "CLContas.h"
+#include "base/ArquivoTexto.h"
+#include "base/ConjuntoPlano.h"
 
 #include <QLatin1String>
 #include <QList>

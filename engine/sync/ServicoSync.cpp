@@ -1,11 +1,11 @@
 #include "ServicoSync.h"
 
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/Util.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
+#include "base/Util.h"
+#include "net/CLNegHttp.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 
 #include <QScopeGuard>
 

@@ -1,12 +1,12 @@
 #include "ClThSondrel.h"
 
-#include "mail/ClienteImap.h"
+#include "CLSondrel.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 #include "mail/NegConta.h"
 #include "mail/ProvedoresImap.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
-#include "tester/CLSondrel.h"
+#include "net/ClienteImap.h"
 
 #include <QMetaObject>
 #include <condition_variable>

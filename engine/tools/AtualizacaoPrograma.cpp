@@ -1,10 +1,10 @@
 #include "AtualizacaoPrograma.h"
 
 #include "VerificacaoAssinatura.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/VerificacaoBuild.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/ServidorAtualizacao.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,14 +1,14 @@
 #include "Definicoes.h"
 
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
-#include "shell/Util.h"
-#include "shell/VerificacaoBuild.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
+#include "base/ServidorAtualizacao.h"
+#include "base/Util.h"
+#include "net/CLNegHttp.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
 
 #include <QDeadlineTimer>

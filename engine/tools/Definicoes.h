@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/CurlHttp.h"
+#include "net/CurlHttp.h"
 #include "validation/ListasFiltro.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "ListagemPasta.h"
 
-#include "shell/Erro.h"
+#include "base/Erro.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #include "VerificacaoAssinatura.h"
 
-#include "shell/Erro.h"
+#include "base/Erro.h"
 
 #include <QFile>
 #include <memory>

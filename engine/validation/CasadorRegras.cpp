@@ -1,6 +1,6 @@
 #include "CasadorRegras.h"
 
-#include "shell/Erro.h"
+#include "base/Erro.h"
 
 #include <algorithm>
 #include <bit>

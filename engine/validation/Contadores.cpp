@@ -1,6 +1,6 @@
 #include "Contadores.h"
 
-#include "shell/Util.h"
+#include "base/Util.h"
 
 void ContadoresValidacao::zerar()
 {

@@ -2,12 +2,11 @@
 
 #include "FiltrosEndereco.h"
 
-#include "listeditor/ListGrid.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
-#include "shell/Util.h"
-
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "base/Util.h"
 
 #include <algorithm>
 #include <array>

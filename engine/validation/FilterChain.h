@@ -1,8 +1,9 @@
 #pragma once
 
-#include "ConjuntoPlano.h"
 #include "Contadores.h"
 #include "ListaFiltro.h"
+#include "base/ConjuntoPlano.h"
+#include "storage/BaseNegativa.h"
 
 #include <QLatin1StringView>
 #include <QString>
@@ -53,13 +54,6 @@ public:
     virtual int janelaAntecipacao() const { return 0; }
     // An address (as read) that the chain will check later in the run.
     virtual void anteciparEmail(const QString &) {}
-};
-
-// The negative base: 0 when the address is not in it, else the stored error kind.
-class BaseNegativa {
-public:
-    virtual ~BaseNegativa() = default;
-    virtual int temEmailInvalido(const QString &email) = 0;
 };
 
 // The duplicate memory: the normalised addresses already seen (they are lowercase, so

@@ -1,7 +1,7 @@
 #include "ListaFiltro.h"
 
-#include "shell/Erro.h"
-#include "shell/Util.h"
+#include "base/Erro.h"
+#include "base/Util.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CasadorRegras.h"
-#include "shell/ArquivoTexto.h"
+#include "base/ArquivoTexto.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "ListasFiltro.h"
 
 #include "FilterChain.h"
-#include "shell/Ambiente.h"
-#include "shell/Mensagens.h"
-#include "shell/Util.h"
+#include "base/Ambiente.h"
+#include "base/Mensagens.h"
+#include "base/Util.h"
 
 QString ListasFiltro::nomeArquivo(QualLista qual)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DnsMxCheck.h"
+#include "net/DnsMxCheck.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,10 +2,10 @@
 
 #include "ListaFiltro.h"
 #include "ResolvedorAntecipado.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/Util.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/Util.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <chrono>

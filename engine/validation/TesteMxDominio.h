@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DnsMxCheck.h"
 #include "FilterChain.h"
+#include "net/DnsMxCheck.h"
 
 #include <QSet>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Ambiente.h"
+#include "base/Ambiente.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
 
 #include <QFile>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Progresso.h"
+#include "base/Progresso.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Mensagens.h"
+#include "base/Mensagens.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,6 +1,6 @@
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/Erro.h"
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
+#include "base/Erro.h"
 #include "storage/ArquivosPadrao.h"
 
 #include <QDir>

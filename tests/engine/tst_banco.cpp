@@ -1,9 +1,9 @@
 #include "ArquivosTeste.h"
 #include "BancoDanificado.h"
 #include "BancoTeste.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <QDir>

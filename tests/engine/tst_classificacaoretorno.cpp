@@ -1,8 +1,8 @@
 #include "ArquivosTeste.h"
 #include "BancoTeste.h"
 #include "Mensagens.h"
+#include "base/Ambiente.h"
 #include "mail/ClassificacaoRetorno.h"
-#include "shell/Ambiente.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "BancoTeste.h"
 #include "DiscoCheio.h"
 #include "Mensagens.h"
-#include "shell/Ambiente.h"
-#include "shell/Util.h"
+#include "base/Ambiente.h"
+#include "base/Util.h"
 #include "validation/FilterChain.h"
 
 #include <QDeadlineTimer>

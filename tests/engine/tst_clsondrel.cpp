@@ -1,7 +1,7 @@
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "mail/ProvedoresImap.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
 #include "tester/CLSondrel.h"
 #include "tester/ClThSondrel.h"
 

@@ -1,9 +1,9 @@
 #include "BancoTeste.h"
 #include "ScriptedMessages.h"
-#include "mail/ClienteImap.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "mail/NegConta.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "net/ClienteImap.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <QTemporaryDir>

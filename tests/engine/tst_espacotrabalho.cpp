@@ -1,8 +1,8 @@
 #include "ArquivosTeste.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
+#include "base/Ambiente.h"
 #include "listeditor/EditorLista.h"
-#include "shell/Ambiente.h"
 #include "shell/EspacoTrabalho.h"
 #include "storage/TdtmPrincipal.h"
 

@@ -2,10 +2,10 @@
 #include "ListaTeste.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
+#include "base/Ambiente.h"
+#include "base/ListGrid.h"
 #include "dataview/CLNegOffice.h"
 #include "dataview/ExportacaoTexto.h"
-#include "listeditor/ListGrid.h"
-#include "shell/Ambiente.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,16 +3,16 @@
 
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
+#include "base/ComparadorTexto.h"
+#include "base/Erro.h"
+#include "base/Util.h"
 #include "listeditor/EditorLista.h"
 #include "listeditor/ExclusaoListas.h"
 #include "listeditor/IdentificacaoNomes.h"
 #include "listeditor/LimpezaLinhas.h"
 #include "listeditor/OperacoesColuna.h"
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/ComparadorTexto.h"
-#include "shell/Erro.h"
-#include "shell/Util.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ScriptedMessages.h"
-#include "listeditor/ListGrid.h"
-#include "shell/Erro.h"
+#include "base/Erro.h"
+#include "base/ListGrid.h"
 #include "validation/FilterChain.h"
 
 #include <QRandomGenerator>

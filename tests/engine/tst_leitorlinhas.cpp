@@ -1,5 +1,5 @@
-#include "shell/Erro.h"
-#include "shell/LeitorLinhas.h"
+#include "base/Erro.h"
+#include "base/LeitorLinhas.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // Reading lines ahead for the MX test's look-ahead: the lines come out in order and whole,
 // each is shown once, no further ahead than the window, and a read error comes in its place.
 
-#include "shell/Erro.h"
+#include "base/Erro.h"
 #include "validation/ExecucaoMx.h"
 
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "ArquivosTeste.h"
 #include "ScriptedMessages.h"
-#include "shell/Ambiente.h"
+#include "base/Ambiente.h"
 #include "validation/ListaFiltro.h"
 #include "validation/ListasFiltro.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "tools/ListagemPasta.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "listeditor/ListGrid.h"
+#include "base/ListGrid.h"
 
 #include <QTest>
 

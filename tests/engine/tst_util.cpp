@@ -1,8 +1,8 @@
 #include "ScriptedMessages.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
-#include "shell/Util.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
+#include "base/Util.h"
 
 #include <QFile>
 #include <QLocale>

@@ -2,15 +2,15 @@
 #include "BancoDanificado.h"
 #include "ListaTeste.h"
 #include "ScriptedMessages.h"
-#include "listeditor/ListGrid.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/ListGrid.h"
+#include "net/CLNegHttp.h"
+#include "shell/ValidacaoGrid.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
 #include "validation/FilterChain.h"
-#include "validation/ValidacaoGrid.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "ChaveTeste.h"
-#include "shell/Erro.h"
+#include "base/Erro.h"
 #include "tools/VerificacaoAssinatura.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
 #include "shell/VerificacaoBuild.h"
 
 #include <QTemporaryDir>

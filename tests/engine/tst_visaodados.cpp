@@ -1,8 +1,8 @@
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
+#include "base/Ambiente.h"
 #include "dataview/UtilitariosColuna.h"
 #include "dataview/VisaoDados.h"
-#include "shell/Ambiente.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Fuzz.h"
 
-#include "shell/Ambiente.h"
+#include "base/Ambiente.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // property with VERIFICAR: a broken property aborts, so libFuzzer keeps the input that did it
 // and the replay test fails on it.
 
-#include "shell/Mensagens.h"
+#include "base/Mensagens.h"
 
 #include <QByteArray>
 #include <QList>

@@ -7,9 +7,9 @@
 
 #include "../servers/ServidorHttpFixture.h"
 
-#include "shell/AjustesInstalacao.h"
+#include "base/AjustesInstalacao.h"
+#include "net/CLNegHttp.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
 
 #include <QStringList>

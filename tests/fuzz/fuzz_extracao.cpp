@@ -4,8 +4,8 @@
 
 #include "Fuzz.h"
 
+#include "base/Util.h"
 #include "extraction/TdtmExtrator.h"
-#include "shell/Util.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "Fuzz.h"
 
+#include "base/ArquivoTexto.h"
+#include "base/LeitorLinhas.h"
+#include "base/Util.h"
 #include "extraction/TdtmExtrator.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/LeitorLinhas.h"
-#include "shell/Util.h"
 #include "shell/ValidacaoEmMassa.h"
 #include "validation/FilterChain.h"
 

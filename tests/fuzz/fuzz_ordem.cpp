@@ -4,7 +4,7 @@
 
 #include "Fuzz.h"
 
-#include "shell/ComparadorTexto.h"
+#include "base/ComparadorTexto.h"
 
 #include <QCollator>
 #include <QLocale>

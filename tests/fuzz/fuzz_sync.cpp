@@ -9,10 +9,10 @@
 #include "Respostas.h"
 #include "ServicosFuzz.h"
 
-#include "shell/AjustesInstalacao.h"
-#include "shell/Erro.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Erro.h"
+#include "net/CLNegHttp.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
 
 #include <memory>

@@ -3,9 +3,9 @@
 
 #include "Fuzz.h"
 
+#include "base/ArquivoTexto.h"
 #include "dataview/ExportacaoTexto.h"
 #include "dataview/VisaoDados.h"
-#include "shell/ArquivoTexto.h"
 
 #include <QDir>
 #include <QFile>

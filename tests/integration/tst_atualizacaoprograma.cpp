@@ -1,8 +1,8 @@
 #include "../servers/ServidorHttpFixture.h"
 #include "ChaveTeste.h"
 #include "ScriptedMessages.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
 #include "tools/AtualizacaoPrograma.h"
 #include "tools/TfrmUpdateApps.h"
 

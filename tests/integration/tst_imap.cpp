@@ -1,10 +1,10 @@
 #include "../servers/ServidorImap.h"
 #include "ScriptedMessages.h"
-#include "mail/ClienteImap.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
 #include "mail/NegConta.h"
 #include "mail/SessaoConta.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
+#include "net/ClienteImap.h"
 #include "storage/TdtmPrincipal.h"
 
 #include <QRegularExpression>

@@ -8,17 +8,17 @@
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "ServidorDns.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/ListGrid.h"
 #include "extraction/TdtmExtrator.h"
-#include "listeditor/ListGrid.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
+#include "net/DnsMxCheck.h"
 #include "shell/ValidacaoEmMassa.h"
+#include "shell/ValidacaoGrid.h"
 #include "storage/TdtmPrincipal.h"
-#include "validation/DnsMxCheck.h"
 #include "validation/FilterChain.h"
 #include "validation/ListaFiltro.h"
 #include "validation/TesteMxDominio.h"
-#include "validation/ValidacaoGrid.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
-#include "ArquivosTeste.h"
 #include "../servers/ServidorHttpFixture.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "ArquivosTeste.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "net/CLNegHttp.h"
+#include "net/CurlHttp.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
-#include "sync/CurlHttp.h"
 #include "sync/ServicoSync.h"
 
 #include <QDate>

@@ -3,10 +3,10 @@
 
 #include "BancoTeste.h"
 #include "ServidorDns.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "net/DnsMxCheck.h"
 #include "storage/TdtmPrincipal.h"
-#include "validation/DnsMxCheck.h"
 #include "validation/ExecucaoMx.h"
 #include "validation/FilterChain.h"
 #include "validation/ListaFiltro.h"

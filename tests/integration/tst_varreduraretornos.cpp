@@ -4,12 +4,12 @@
 #include "BancoTeste.h"
 #include "Mensagens.h"
 #include "ScriptedMessages.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
 #include "mail/ChecagemRetornos.h"
 #include "mail/NegConta.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
+#include "net/CLNegHttp.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
 
 #include <QTemporaryDir>

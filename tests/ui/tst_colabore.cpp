@@ -1,9 +1,9 @@
 #include "../servers/ServidorHttpFixture.h"
 #include "ScriptedMessages.h"
-#include "shell/AjustesInstalacao.h"
-#include "shell/Ambiente.h"
+#include "base/AjustesInstalacao.h"
+#include "base/Ambiente.h"
+#include "net/CLNegHttp.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
 #include "sync/TfrmColabore.h"
 

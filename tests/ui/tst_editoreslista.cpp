@@ -1,8 +1,8 @@
 #include "ArquivosTeste.h"
 #include "JanelaModal.h"
 #include "ScriptedMessages.h"
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
 #include "validation/EditoresLista.h"
 #include "validation/ListasFiltro.h"
 

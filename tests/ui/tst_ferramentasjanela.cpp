@@ -1,8 +1,8 @@
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
+#include "base/Ambiente.h"
 #include "listeditor/DestaqueBusca.h"
 #include "listeditor/TfrmLista.h"
-#include "shell/Ambiente.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "JanelaModal.h"
 #include "ScriptedMessages.h"
-#include "shell/Ambiente.h"
+#include "base/Ambiente.h"
 #include "tools/TfrmFileSelect.h"
 #include "tools/TfrmSalvarFile.h"
 

@@ -1,8 +1,8 @@
 #include "ScriptedMessages.h"
-#include "mail/CLContas.h"
+#include "base/Ambiente.h"
 #include "mail/NegConta.h"
 #include "mail/TfrmContas.h"
-#include "shell/Ambiente.h"
+#include "storage/CLContas.h"
 #include "storage/TdtmPrincipal.h"
 #include "tester/CLSondrel.h"
 

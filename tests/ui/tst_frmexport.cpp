@@ -1,11 +1,11 @@
 #include "ArquivosTeste.h"
-#include "ListaTeste.h"
 #include "JanelaModal.h"
+#include "ListaTeste.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
+#include "base/Ambiente.h"
 #include "dataview/TfrmExport.h"
 #include "listeditor/TfrmLista.h"
-#include "shell/Ambiente.h"
 
 #include <QApplication>
 #include <QCheckBox>

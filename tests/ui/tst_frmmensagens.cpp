@@ -1,9 +1,9 @@
 #include "BancoTeste.h"
 #include "ScriptedMessages.h"
+#include "base/Ambiente.h"
 #include "mail/TfrmMensagens.h"
-#include "shell/Ambiente.h"
+#include "net/CLNegHttp.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The program speaks Brazilian Portuguese on a machine set to another language: Qt's own texts
 // and every date and number. Run with LANG=C, as on a server or a fresh installation.
-#include "shell/Idioma.h"
-#include "shell/Util.h"
+#include "base/Idioma.h"
+#include "base/Util.h"
 #include "tools/Definicoes.h"
 #include "tools/ListagemPasta.h"
 

@@ -2,8 +2,8 @@
 #include "JanelaModal.h"
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
+#include "base/Ambiente.h"
 #include "listeditor/TfrmLista.h"
-#include "shell/Ambiente.h"
 #include "tools/TfrmFileSelect.h"
 
 #include <QApplication>

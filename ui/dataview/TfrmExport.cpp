@@ -1,11 +1,11 @@
 #include "TfrmExport.h"
 
+#include "base/Mensagens.h"
 #include "dataview/CLNegOffice.h"
 #include "dataview/UtilitariosColuna.h"
 #include "listeditor/ListGridModel.h"
 #include "listeditor/MedidorTexto.h"
 #include "shell/Janelas.h"
-#include "shell/Mensagens.h"
 #include "shell/TfrmInput.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "TfrmGetColuna.h"
 
-#include "listeditor/ListGrid.h"
-#include "shell/Mensagens.h"
-#include "validation/ValidacaoGrid.h"
+#include "base/ListGrid.h"
+#include "base/Mensagens.h"
+#include "shell/ValidacaoGrid.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

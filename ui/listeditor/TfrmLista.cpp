@@ -1,14 +1,14 @@
 #include "TfrmLista.h"
 
+#include "base/Ambiente.h"
+#include "base/Mensagens.h"
+#include "base/Util.h"
 #include "dataview/TfrmExport.h"
 #include "listeditor/DestaqueBusca.h"
 #include "listeditor/ListGridModel.h"
 #include "listeditor/MedidorTexto.h"
-#include "shell/Ambiente.h"
 #include "shell/Janelas.h"
-#include "shell/Mensagens.h"
 #include "shell/TfrmInput.h"
-#include "shell/Util.h"
 #include "tools/TfrmFileSelect.h"
 #include "tools/TfrmSalvarFile.h"
 

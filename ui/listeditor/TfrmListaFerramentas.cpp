@@ -3,14 +3,14 @@
 
 #include "TfrmLista.h"
 
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 #include "listeditor/ExclusaoListas.h"
 #include "listeditor/IdentificacaoNomes.h"
 #include "listeditor/LimpezaLinhas.h"
 #include "listeditor/ListGridModel.h"
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
 #include "tools/TfrmFileSelect.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "TfrmContas.h"
 
-#include "mail/ClienteImap.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 #include "mail/GradeContas.h"
 #include "mail/ProvedoresImap.h"
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "net/ClienteImap.h"
 #include "shell/Janelas.h"
-#include "shell/Mensagens.h"
 #include "storage/TdtmPrincipal.h"
 #include "tester/CLSondrel.h"
 

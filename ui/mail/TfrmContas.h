@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mail/CLContas.h"
 #include "mail/NegConta.h"
+#include "storage/CLContas.h"
 #include "tester/CLSondrel.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Mensagens.h"
+#include "base/Mensagens.h"
 
 // The program's message service: each message opens its own modal message window, each
 // value request its own value window. Installed while it lives.

@@ -1,6 +1,6 @@
 #include "TfrmGetValue.h"
 
-#include "shell/Mensagens.h"
+#include "base/Mensagens.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

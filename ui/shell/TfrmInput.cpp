@@ -1,6 +1,6 @@
 #include "TfrmInput.h"
 
-#include "shell/Mensagens.h"
+#include "base/Mensagens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

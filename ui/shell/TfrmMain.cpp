@@ -2,13 +2,13 @@
 
 #include "Janelas.h"
 #include "TfrmSplash.h"
-#include "shell/Ambiente.h"
-#include "shell/EnderecosWeb.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
+#include "base/Ambiente.h"
+#include "base/EnderecosWeb.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
+#include "net/CLNegHttp.h"
 #include "shell/VerificacaoBuild.h"
 #include "storage/TdtmPrincipal.h"
-#include "sync/CLNegHttp.h"
 #include "sync/ServicoSync.h"
 #include "tools/TfrmUpdateApps.h"
 

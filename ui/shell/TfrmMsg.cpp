@@ -1,7 +1,7 @@
 #include "TfrmMsg.h"
 
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 
 #include <QApplication>
 #include <QCheckBox>

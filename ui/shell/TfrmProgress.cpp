@@ -1,6 +1,6 @@
 #include "TfrmProgress.h"
 
-#include "shell/Mensagens.h"
+#include "base/Mensagens.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

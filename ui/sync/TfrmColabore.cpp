@@ -1,8 +1,8 @@
 #include "TfrmColabore.h"
 
-#include "shell/Erro.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 #include "shell/Janelas.h"
-#include "shell/Mensagens.h"
 #include "sync/ServicoSync.h"
 
 #include <QCloseEvent>

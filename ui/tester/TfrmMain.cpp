@@ -1,7 +1,7 @@
 #include "TfrmMain.h"
 
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 #include "tester/CLSondrel.h"
 #include "tester/ClThSondrel.h"
 

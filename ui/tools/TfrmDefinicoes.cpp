@@ -1,6 +1,6 @@
 #include "TfrmDefinicoes.h"
 
-#include "shell/Ambiente.h"
+#include "base/Ambiente.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/ServicoSync.h"
 #include "sync/TfrmColabore.h"

@@ -1,8 +1,8 @@
 #include "TfrmFileSelect.h"
 
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

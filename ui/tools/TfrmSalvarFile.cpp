@@ -1,6 +1,6 @@
 #include "TfrmSalvarFile.h"
 
-#include "shell/Mensagens.h"
+#include "base/Mensagens.h"
 #include "tools/ListagemPasta.h"
 
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 #include "TfrmUpdateApps.h"
 
-#include "shell/Ambiente.h"
-#include "shell/Erro.h"
+#include "base/Ambiente.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 #include "shell/Janelas.h"
-#include "shell/Mensagens.h"
 #include "tools/AtualizacaoPrograma.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "EditoresLista.h"
 
-#include "shell/Ambiente.h"
-#include "shell/ArquivoTexto.h"
-#include "shell/Erro.h"
-#include "shell/Mensagens.h"
+#include "base/Ambiente.h"
+#include "base/ArquivoTexto.h"
+#include "base/Erro.h"
+#include "base/Mensagens.h"
 #include "shell/TfrmInput.h"
 #include "validation/ListasFiltro.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "shell/ValidacaoGrid.h"
 #include "validation/FilterChain.h"
 #include "validation/ListasFiltro.h"
 #include "validation/TesteMxDominio.h"
 #include "validation/ValidacaoEmpirica.h"
-#include "validation/ValidacaoGrid.h"
 
 #include <QDialog>
 #include <array>
