@@ -19,15 +19,8 @@ QString textoAjuda()
 CLContas configuracaoAutomatica(const QString &email)
 {
     const QString e = email.toLower();
-    const PresetImap p = presetProvedor(e).value_or(presetGenerico());
     CLContas c;
-    c.ImapServidor = p.servidor;
-    c.ImapPorta = p.porta;
-    c.ImapTipoAutenticacao = p.tipoAuth;
-    c.ImapUsarTLS = p.tls;
-    c.ImapVersaoIp = p.versaoIp;
-    c.ImapModoSSL = p.modoSsl;
-    c.ImapMetodoSSL = p.metodoSsl;
+    aplicarPreset(presetProvedor(e).value_or(presetGenerico()), c);
     c.ImapNomeUsuario = e;
     return c;
 }
