@@ -62,6 +62,17 @@ PresetImap presetGenerico()
             QStringLiteral("TLSv1")};
 }
 
+void aplicarPreset(const PresetImap &p, CLContas &conta)
+{
+    conta.ImapServidor = p.servidor;
+    conta.ImapPorta = p.porta;
+    conta.ImapTipoAutenticacao = p.tipoAuth;
+    conta.ImapUsarTLS = p.tls;
+    conta.ImapVersaoIp = p.versaoIp;
+    conta.ImapModoSSL = p.modoSsl;
+    conta.ImapMetodoSSL = p.metodoSsl;
+}
+
 bool noDominio(const QString &email, const char16_t *dominio)
 {
     return email.toLower().contains(QLatin1Char('@') + QString::fromUtf16(dominio));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/CLContas.h"
+
 #include <QString>
 #include <optional>
 
@@ -23,6 +25,8 @@ struct PresetImap {
 std::optional<PresetImap> presetProvedor(const QString &email);
 // What an address of another provider starts from: port 143, implicit TLS, no server.
 PresetImap presetGenerico();
+// The preset's settings into the account (its address, password and user name untouched).
+void aplicarPreset(const PresetImap &p, CLContas &conta);
 
 // The full domains the account windows recognise (matched in lower case after "@").
 namespace DominiosProvedor {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QThread>
+#include <array>
 
 namespace ArquivosSondrel {
 
@@ -75,20 +76,48 @@ Pedido lerPedido()
     return p;
 }
 
+namespace {
+
+// The name=value lines of a success response, each with the property of the account it carries.
+template <typename Conta> auto camposResposta(Conta &conta)
+{
+    using Campo = std::pair<const char *, decltype(&conta.email)>;
+    return std::array<Campo, 9>{{{"Servidor", &conta.ImapServidor},
+                                 {"Porta", &conta.ImapPorta},
+                                 {"tipoAuth", &conta.ImapTipoAutenticacao},
+                                 {"TLS", &conta.ImapUsarTLS},
+                                 {"versaoIP", &conta.ImapVersaoIp},
+                                 {"ModoSSL", &conta.ImapModoSSL},
+                                 {"MetodoSSL", &conta.ImapMetodoSSL},
+                                 {"email", &conta.email},
+                                 {"username", &conta.ImapNomeUsuario}}};
+}
+
+} // namespace
+
 QStringList respostaSucesso(const CLContas &conta)
 {
     QStringList r{QStringLiteral("1"), QStringLiteral("IMAP")};
-    const std::pair<const char *, const QString *> campos[] = {
-        {"Servidor", &conta.ImapServidor},         {"Porta", &conta.ImapPorta},
-        {"tipoAuth", &conta.ImapTipoAutenticacao}, {"TLS", &conta.ImapUsarTLS},
-        {"versaoIP", &conta.ImapVersaoIp},         {"ModoSSL", &conta.ImapModoSSL},
-        {"MetodoSSL", &conta.ImapMetodoSSL},       {"email", &conta.email},
-        {"username", &conta.ImapNomeUsuario}};
-    for (const auto &[nome, valor] : campos) {
+    for (const auto &[nome, valor] : camposResposta(conta)) {
         if (!valor->isEmpty())
             r << QLatin1String(nome) + QLatin1Char('=') + *valor;
     }
     return r;
+}
+
+std::optional<CLContas> contaDaResposta(const QStringList &resposta)
+{
+    if (resposta.value(0) != QStringLiteral("1"))
+        return std::nullopt;
+    CLContas c;
+    for (const auto &[nome, valor] : camposResposta(c))
+        *valor = valorResposta(resposta, QLatin1String(nome));
+    return c;
+}
+
+QString erroDaResposta(const QStringList &resposta)
+{
+    return resposta.value(2);
 }
 
 QStringList respostaFalha(const QString &erro)

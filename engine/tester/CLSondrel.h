@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The two programs talk through two small files in the program folder: the main program writes
 // a request to "input.cfg" (a test: "1", the test type, the address and the password; or "2",
@@ -33,6 +34,11 @@ Pedido lerPedido();
 QStringList respostaSucesso(const CLContas &conta);
 // The response of a test that failed or was cancelled: "2", the type and "Erro=" + the text.
 QStringList respostaFalha(const QString &erro);
+// The settings a success response carries (each empty when its line is absent); none for any
+// other response.
+std::optional<CLContas> contaDaResposta(const QStringList &resposta);
+// The error line of a failed response as it stands ("Erro=" and the text).
+QString erroDaResposta(const QStringList &resposta);
 // The value of a name=value line of a response; empty when absent.
 QString valorResposta(const QStringList &resposta, const QString &nome);
 } // namespace ArquivosSondrel

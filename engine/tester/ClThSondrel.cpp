@@ -170,13 +170,7 @@ bool ClThSondrel::testaContaImap(const QString &email, const QString &senha)
     bool ok = false;
     if (const std::optional<PresetImap> p = presetProvedor(email)) {
         // A provider we know gets its own settings, once.
-        gConta.ImapServidor = p->servidor;
-        gConta.ImapPorta = p->porta;
-        gConta.ImapTipoAutenticacao = p->tipoAuth;
-        gConta.ImapUsarTLS = p->tls;
-        gConta.ImapVersaoIp = p->versaoIp;
-        gConta.ImapModoSSL = p->modoSsl;
-        gConta.ImapMetodoSSL = p->metodoSsl;
+        aplicarPreset(*p, gConta);
         ok = tentar(imap);
     } else {
         const PresetImap fixos = presetGenerico();

@@ -16,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTimer;
+class ModeloContas;
 class TdtmPrincipal;
 
 // "Contas de e-mail cadastradas": the mail accounts the bounce check reads. Lists them, adds,
@@ -102,21 +103,21 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    class Modelo;
-
     void irPara(int pagina);
     void paginaMudou(int pagina);
     void clicarGrid(const QModelIndex &indice);
+    // Selects that row of the grid without the effects of a click; its index.
+    QModelIndex marcarLinha(int linha);
+    void mudarAtiva(qint64 id, bool ativa);
     void sairDaInsercao();
-    void preencherConfiguracoes(const CLContas &conta);
-    CLContas contaDosCampos() const;
     std::optional<qint64> idSelecionado() const;
     void piscarMarcador();
     void atualizarMarcador();
-    bool faltaConfiguracao() const;
+    // The marker blinks on the advanced page while a basic setting is missing.
+    bool marcadorAtivo() const;
 
     TdtmPrincipal &m_dtm;
-    Modelo *m_modelo;
+    ModeloContas *m_modelo;
     bool m_mudandoPagina = false;
     bool m_recarregando = false;
 };
