@@ -11,7 +11,7 @@
 #include "listeditor/ExclusaoListas.h"
 #include "listeditor/IdentificacaoNomes.h"
 #include "listeditor/LimpezaLinhas.h"
-#include "listeditor/ListGridModel.h"
+#include "listeditor/SelecaoGrade.h"
 #include "tools/TfrmFileSelect.h"
 
 #include <QAction>
@@ -109,14 +109,7 @@ void TfrmLista::mostrarDados()
 
 void TfrmLista::aplicarLinhaInteira()
 {
-    QTableView *grade = gradeAtual();
-    const bool inteira = ckbLinhaInteira->isChecked();
-    grade->setSelectionBehavior(inteira ? QAbstractItemView::SelectRows
-                                        : QAbstractItemView::SelectItems);
-    // What is selected already grows to whole rows.
-    if (inteira)
-        grade->selectionModel()->select(grade->selectionModel()->selection(),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    SelecaoGrade::aplicarLinhaInteira(gradeAtual(), ckbLinhaInteira->isChecked());
 }
 
 void TfrmLista::povoarCombo(QComboBox *cmb, int indice)
@@ -166,19 +159,7 @@ void TfrmLista::comGradeOculta(const std::function<void()> &operacao)
 
 QRect TfrmLista::selecao(QTableView *grade) const
 {
-    const QItemSelection s = grade->selectionModel()->selection();
-    if (s.isEmpty()) {
-        const QModelIndex i = grade->currentIndex();
-        return i.isValid() ? QRect(i.column(), i.row() + 1, 1, 1) : QRect(0, 1, 1, 1);
-    }
-    int topo = INT_MAX, base = -1, esquerda = INT_MAX, direita = -1;
-    for (const QItemSelectionRange &r : s) {
-        topo = std::min(topo, r.top());
-        base = std::max(base, r.bottom());
-        esquerda = std::min(esquerda, r.left());
-        direita = std::max(direita, r.right());
-    }
-    return QRect(QPoint(esquerda, topo + 1), QPoint(direita, base + 1));
+    return SelecaoGrade::retangulo(grade);
 }
 
 // --- Columns ---------------------------------------------------------------------------
@@ -193,9 +174,8 @@ void TfrmLista::inserirColuna()
 
 void TfrmLista::abrirDefinirColunas()
 {
-    concluirEdicao();
+    abrirPagina(tsDefinirColunas);
     mostrarNomesColunas(gGrid());
-    pgcLista->setCurrentWidget(tsDefinirColunas);
     gridColunas->setCurrentCell(0, 1);
     gridColunas->setFocus();
 }
@@ -208,9 +188,8 @@ void TfrmLista::setColunas()
 
 void TfrmLista::abrirEliminarColunas()
 {
-    concluirEdicao();
+    abrirPagina(tsEliminarColuna);
     mostrarColunasEliminar(povoarComboColunas(gGrid()));
-    pgcLista->setCurrentWidget(tsEliminarColuna);
 }
 
 void TfrmLista::aplicarEliminarColunas()
@@ -407,21 +386,12 @@ void TfrmLista::deletarSelecionados()
 
 void TfrmLista::marcarTudo()
 {
-    QTableView *grade = gradeAtual();
-    const QAbstractItemModel *m = grade->model();
-    grade->selectionModel()->select(
-        QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1)),
-        QItemSelectionModel::ClearAndSelect);
+    SelecaoGrade::marcarTudo(gradeAtual());
 }
 
 void TfrmLista::desmarcarTudo()
 {
-    QTableView *grade = gradeAtual();
-    grade->selectionModel()->setCurrentIndex(grade->model()->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect |
-                                                 (ckbLinhaInteira->isChecked()
-                                                      ? QItemSelectionModel::Rows
-                                                      : QItemSelectionModel::NoUpdate));
+    SelecaoGrade::desmarcarTudo(gradeAtual(), ckbLinhaInteira->isChecked());
 }
 
 // --- Exclusion lists -------------------------------------------------------------------
