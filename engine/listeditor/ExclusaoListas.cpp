@@ -331,6 +331,20 @@ void exclusaoAvancada(EditorLista &editor, int coluna, const QStringList &arquiv
     progresso().fechar();
 }
 
+ParametrosSeletiva lerParametrosSeletiva(const QString &maximo, const QString &termos,
+                                         bool ignorarGratuitos)
+{
+    bool ok = false;
+    ParametrosSeletiva parametros;
+    parametros.maximo = maximo.trimmed().toInt(&ok);
+    if (!ok)
+        throw ErroTarvimel(QStringLiteral("\"") + maximo +
+                           QStringLiteral("\" não é um número inteiro válido"));
+    parametros.termos = separarLinhas(termos.trimmed());
+    parametros.ignorarGratuitos = ignorarGratuitos;
+    return parametros;
+}
+
 const QStringList &provedoresGratuitos()
 {
     static const QStringList provedores{

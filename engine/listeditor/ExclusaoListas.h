@@ -21,6 +21,11 @@ struct ParametrosSeletiva {
     bool ignorarGratuitos = true;
 };
 
+// The parameters as typed on the optimisation page: the maximum (trimmed) must be a whole
+// number, else ErroTarvimel says so; the terms are the lines of the trimmed memo.
+ParametrosSeletiva lerParametrosSeletiva(const QString &maximo, const QString &termos,
+                                         bool ignorarGratuitos);
+
 // The free webmail providers the optimisation spares, each "@" + domain.
 const QStringList &provedoresGratuitos();
 bool ehProvedorGratuito(const QString &email);

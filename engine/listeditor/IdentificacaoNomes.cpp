@@ -1,6 +1,7 @@
 #include "IdentificacaoNomes.h"
 
 #include "EditorLista.h"
+#include "base/Ambiente.h"
 #include "base/ArquivoTexto.h"
 #include "base/ComparadorTexto.h"
 #include "base/ListGrid.h"
@@ -10,6 +11,7 @@
 #include "extraction/TdtmExtrator.h"
 #include "validation/CasadorRegras.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -136,6 +138,12 @@ int identificarNomes(ListGrid &grid, int coluna, bool amigavel, const QString &d
     return encontrados;
 }
 
+QString dicionarioNomes()
+{
+    QDir().mkpath(caminhoPrograma(QStringLiteral("dados/config")));
+    return caminhoPrograma(QStringLiteral("dados/config/sys_nomes.txt"));
+}
+
 int gerarEmailPadrao(ListGrid &grid, int coluna, const QStringList &prefixos, bool padrao)
 {
     Progresso &p = progresso();
@@ -197,6 +205,11 @@ QString extrairEmails(const QString &texto, bool bruto, bool *livroEnderecos)
             linhas << entrada.left(menor).trimmed() + u';' + entrada.mid(menor + 1).trimmed();
     }
     return linhas.join(QStringLiteral("\r\n"));
+}
+
+bool extratorDescartaDados(const EditorLista &editor)
+{
+    return editor.gridMain.rowCount() > 2;
 }
 
 void rodarExtrator(EditorLista &editor, const QString &texto, bool bruto)

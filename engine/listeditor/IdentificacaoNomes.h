@@ -23,6 +23,9 @@ QString chaveNome(const QString &nome);
 // ErroTarvimel goes to the caller before any row is touched. A cancel keeps what was written.
 // Returns the number of names written.
 int identificarNomes(ListGrid &grid, int coluna, bool amigavel, const QString &dicionario);
+// The program's name dictionary, "dados/config/sys_nomes.txt"; its folder is created when
+// missing.
+QString dicionarioNomes();
 
 // Appends, for every domain of the column (once, ignoring case), the address of the domain's
 // first label when `padrao`, then prefix + "@" + domain for each prefix (trimmed), each in a
@@ -33,6 +36,9 @@ int gerarEmailPadrao(ListGrid &grid, int coluna, const QStringList &prefixos, bo
 // entries separated by ";" or ",") unless `bruto`, as "name;address" lines; otherwise the
 // addresses found, one a line. `livroEnderecos` tells which form it was.
 QString extrairEmails(const QString &texto, bool bruto, bool *livroEnderecos);
+// Whether running the extractor throws away data of the main grid (more than one data row),
+// which the user confirms first.
+bool extratorDescartaDados(const EditorLista &editor);
 // Runs the extractor into the editor's current grid, emptied first (its columns removed):
 // the columns "nome" and "e-mails" for an address book, else the single column "e-mails".
 void rodarExtrator(EditorLista &editor, const QString &texto, bool bruto);

@@ -137,6 +137,16 @@ void CliqueTitulo::soltar(int coluna)
     gSortedColumn = coluna;
 }
 
+QString textoSemColuna()
+{
+    return QStringLiteral("É preciso selecionar uma coluna para realizar essa operação");
+}
+
+int colunaPreselecionada(int colunaAtual)
+{
+    return colunaAtual - 2;
+}
+
 QString rotuloColuna(const ListGrid &grid, int coluna)
 {
     QString rotulo = grid.title(coluna).trimmed();
@@ -201,12 +211,51 @@ void eliminarColunas(EditorLista &editor, ListGrid &grid, std::vector<int> colun
         eliminarColuna(editor, grid, c);
 }
 
+void moverColuna(EditorLista &editor, ListGrid &grid, int de, int para)
+{
+    grid.moverColuna(de, para);
+    editor.setEditou(editor.paginaDe(grid), true);
+}
+
+int colunaAposMover(int coluna, int de, int para)
+{
+    if (coluna == de)
+        return para;
+    if (de < coluna && coluna <= para)
+        return coluna - 1;
+    if (para <= coluna && coluna < de)
+        return coluna + 1;
+    return coluna;
+}
+
+QString textoExclusaoRapida(bool ativa)
+{
+    return ativa ? QStringLiteral("Você ativou essa função. Com um clique no nome da coluna, você "
+                                  "irá excluir ela. Desative essa função após apagar as colunas "
+                                  "que deseja")
+                 : QStringLiteral("Você desativou o modo de exclusão de colunas com um clique");
+}
+
 void limparColuna(EditorLista &editor, ListGrid &grid, int coluna)
 {
     ListGrid::BatchUpdate lote(grid);
     for (int r = 1; r < grid.rowCount(); ++r)
         grid.setCell(r, coluna, QString());
     editor.setEditou(editor.paginaDe(grid), true);
+}
+
+QStringList nomesAcoesColuna()
+{
+    return {QStringLiteral("Definir um texto"), QStringLiteral("Adicionar texto no final"),
+            QStringLiteral("Adicionar texto no começo"),
+            QStringLiteral("Substituir um texto por outro"),
+            QStringLiteral("Eliminar um trecho de texto")};
+}
+
+QString rotuloTextoAcao(AcaoColuna acao)
+{
+    return acao == AcaoColuna::Substituir ? QStringLiteral("Por este:")
+                                          : QStringLiteral("Informe o texto a ser aplicado:");
 }
 
 void editarColuna(ListGrid &grid, int coluna, AcaoColuna acao, const QString &texto,

@@ -29,6 +29,12 @@ struct CliqueTitulo {
     void soltar(int coluna);
 };
 
+// What a tool that needs a column says when none is chosen.
+QString textoSemColuna();
+// The entry the choosers of "Substituir / alterar dados..." and "Eliminar repetidos" start on:
+// two places left of the current column (none when that is before the first entry).
+int colunaPreselecionada(int colunaAtual);
+
 // What the column choosers show for each column: the title, or "Coluna " + index ("#,##")
 // when blank, then " (" + row 1 + ")" when row 1 holds text.
 QString rotuloColuna(const ListGrid &grid, int coluna);
@@ -46,11 +52,22 @@ bool inserirColuna(EditorLista &editor, ListGrid &grid, int colunaAtual, const Q
 void eliminarColuna(EditorLista &editor, ListGrid &grid, int coluna);
 // Deletes the given columns, the rightmost first.
 void eliminarColunas(EditorLista &editor, ListGrid &grid, std::vector<int> colunas);
+// Moves a column to a new place and marks the page edited.
+void moverColuna(EditorLista &editor, ListGrid &grid, int de, int para);
+// Where column `coluna` is after the column at `de` moved to `para`: the ones between the two
+// places close up by one.
+int colunaAposMover(int coluna, int de, int para);
+// What "Ativar exclusão rápida de colunas..." says when it switches the mode on or off.
+QString textoExclusaoRapida(bool ativa);
 // Empties every data cell of a column and marks the page edited.
 void limparColuna(EditorLista &editor, ListGrid &grid, int coluna);
 
 // The whole-column edits of "Substituir / alterar dados...".
 enum class AcaoColuna { DefinirTexto, AdicionarNoFinal, AdicionarNoComeco, Substituir, Eliminar };
+// The actions' names, in the order of the enumeration.
+QStringList nomesAcoesColuna();
+// The label of the text box: the replacing text for Substituir, the text applied otherwise.
+QString rotuloTextoAcao(AcaoColuna acao);
 // Rewrites the data cells of a column; `busca` is the text replaced by `texto` (Substituir).
 void editarColuna(ListGrid &grid, int coluna, AcaoColuna acao, const QString &texto,
                   const QString &busca = {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listeditor/EditorLista.h"
+#include "listeditor/FerramentasListaUi.h"
 #include "listeditor/OperacoesColuna.h"
 
 #include <QRect>
@@ -30,7 +31,7 @@ class QVBoxLayout;
 // over one of the editor's grids, the tool bar that loads, pastes and saves, and the status
 // line. The main workspace embeds it as its first page; the validation window and the data
 // view work on its grids through editor().
-class TfrmLista : public QWidget {
+class TfrmLista : public QWidget, public FerramentasListaUi {
     Q_OBJECT
 public:
     explicit TfrmLista(QWidget *parent = nullptr);
@@ -163,66 +164,21 @@ public:
     // The rectangle of grid rows and columns selected in a view (the current cell when none).
     QRect selecao(QTableView *grade) const;
 
-    QPushButton *btnColunas;
-    QPushButton *btnUtilitarios;
-    QPushButton *btnCopiar;
-    QPushButton *btnExcluirColunasBranco;
-    QPushButton *btnExcluir;
-    QPushButton *btnMarcarTudo;
-    QPushButton *btnDesmarcarTudo;
-    QLineEdit *edtLocalizar = nullptr;
-    QPushButton *btnLocalizar;
-    QCheckBox *ckbLinhaInteira;
-    QMenu *pmColunas;
-    QMenu *pmUtilitarios;
-    QMenu *pmCopiar;
-    QAction *miExclusaoRapida;
-
-    QWidget *tsDefinirColunas;
-    QTableWidget *gridColunas;
-    QWidget *tsEliminarColuna;
-    QListWidget *lstEliminarColunas;
-    QCheckBox *ckbMarcarTodas;
-    QWidget *tsSubstituir;
-    QComboBox *cmbColunaSubstituir;
-    QListWidget *lstAcoes;
-    QLabel *lbBusca;
-    QLineEdit *edtBusca;
-    QLabel *lbTexto;
-    QLineEdit *edtTexto;
-    QPushButton *btnAplicarSubstituir;
-    QWidget *tsRepetidos;
-    QComboBox *cmbColunaRepetidos;
-    QWidget *tsExclusao;
-    QComboBox *cmbColunaExclusao;
-    QWidget *tsOtimizacao;
-    QLineEdit *edtMaximo;
-    QPlainTextEdit *mmoTermos;
-    QCheckBox *ckbGratuitos;
-    QWidget *tsNomes;
-    QComboBox *cmbColunaNomes;
-    QRadioButton *rbDeixarEmBranco;
-    QRadioButton *rbAmigavel;
-    QWidget *tsGerarEmail;
-    QComboBox *cmbColunaGerar;
-    QPlainTextEdit *mmoPrefixos;
-    QCheckBox *ckbPadrao;
-    QWidget *tsExtrator;
-    QPlainTextEdit *mmoExtrator;
-    QCheckBox *ckbBruto;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Builds the tool buttons, menus and pages.
+    // Builds the tool buttons, menus and pages and wires them.
     void criarFerramentas(QHBoxLayout *barra);
-    QWidget *novaPagina(const QString &nome, const QString &titulo, QVBoxLayout **layout);
     // A chooser of column labels, preset to `indice` (-1: none).
     void povoarCombo(QComboBox *cmb, int indice);
     // The column chosen in a tool chooser; -1 (after the error message) when none.
     int colunaEscolhida(QComboBox *cmb);
+    // A tool page comes up, its column chooser (if any) filled and preset to `indice`.
+    void abrirPagina(QWidget *pagina, QComboBox *cmb = nullptr, int indice = 0);
+    // The column of the current cell, 0 when none.
+    int colunaAtual(const QTableView *grade) const;
     // Hides the current grid while an operation reworks it.
     void comGradeOculta(const std::function<void()> &operacao);
     QTableView *criarGrade(ListGrid &grid, const QString &nome);
