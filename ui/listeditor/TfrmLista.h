@@ -216,6 +216,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    friend class MontagemLista;
+
     // Builds the tool buttons, menus and pages.
     void criarFerramentas(QHBoxLayout *barra);
     QWidget *novaPagina(const QString &nome, const QString &titulo, QVBoxLayout **layout);
@@ -227,15 +229,11 @@ private:
     void comGradeOculta(const std::function<void()> &operacao);
     QTableView *criarGrade(ListGrid &grid, const QString &nome);
     void abrirMenu(QPushButton *botao, QMenu *menu);
-    // Keys in a grid, in their order; true when handled.
-    bool teclaNaGrade(QTableView *grade, QKeyEvent *event);
+    // The window's commands on keys in a grid and in its cell editor; true when handled.
+    bool teclaNaGrade(QKeyEvent *event);
     bool teclaNoEditor(QTableView *grade, QKeyEvent *event);
-    void enterNaGrade(QTableView *grade);
-    void acrescentarLinha(QTableView *grade, int coluna);
-    void edicaoConcluida(QTableView *grade);
     // Commits any cell being edited, before a command works on the lists.
     void concluirEdicao();
-    void aplicarLarguras(QTableView *grade);
     QTableView *gradeAtual() const;
     ListGrid &gridDaView(const QTableView *grade);
     int linhaAtual(const QTableView *grade) const;
