@@ -51,9 +51,15 @@ bool ehCtrl(const QKeyEvent *e, Qt::Key tecla)
     return e->key() == tecla && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-GradeLista *comoGrade(const QTableView *grade)
+// The window's three views are grid views of the list editor.
+GradeLista *comoGrade(QTableView *grade)
 {
-    return static_cast<GradeLista *>(const_cast<QTableView *>(grade));
+    return static_cast<GradeLista *>(grade);
+}
+
+const GradeLista *comoGrade(const QTableView *grade)
+{
+    return static_cast<const GradeLista *>(grade);
 }
 
 } // namespace
