@@ -216,8 +216,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    friend class MontagemLista;
-
     // Builds the tool buttons, menus and pages.
     void criarFerramentas(QHBoxLayout *barra);
     QWidget *novaPagina(const QString &nome, const QString &titulo, QVBoxLayout **layout);
@@ -245,4 +243,7 @@ private:
     QTableView *m_gradeTitulo = nullptr;
     int m_colunaTitulo = -1;
     bool m_mostrado = false;
+
+    // Builds the window's widgets onto it.
+    friend class MontagemLista;
 };
