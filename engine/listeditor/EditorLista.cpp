@@ -14,6 +14,8 @@
 
 namespace {
 
+const QString kPrefixoArquivo = QStringLiteral("Arquivo: ");
+
 bool emBranco(const QString &s)
 {
     // Trimmed as a view: a big pasted text is not copied to be tested.
@@ -494,10 +496,80 @@ QStringList EditorLista::listarDados(const ListGrid &g)
     return linhas;
 }
 
+bool EditorLista::confirmarDescarte(int pagina) const
+{
+    return editouDaPagina(pagina) != QLatin1String("1") ||
+           perguntar(QStringLiteral("Os dados foram editados. Caso você prossiga sem salvar, as "
+                                    "alterações serão perdidas. Deseja prosseguir?")) == mrYes;
+}
+
+bool EditorLista::confirmarSobrepor(const QString &arquivo)
+{
+    return !QFileInfo::exists(arquivo) ||
+           perguntar(QStringLiteral("Esse arquivo já existe. Deseja sobrepor?")) == mrYes;
+}
+
+void EditorLista::dicaNovaLista() const
+{
+    if (m_pagina != Principal)
+        exibirDica(
+            QStringLiteral("230609"),
+            QStringLiteral("Atenção: Você NÃO está na aba \"Principal\". Ao validar uma lista, os "
+                           "dados da aba principal é que são processados, resultando o conteúdo da "
+                           "aba \"válidos\" e \"inválidos\". Se você quer carregar uma nova lista "
+                           "para validar, vá para a aba \"Principal\""),
+            0);
+}
+
+void EditorLista::dicaExportar()
+{
+    exibirDica(QStringLiteral("2007081806"),
+               QStringLiteral("Os dados que estão sendo listados serão exibidos e "
+                              "disponibilizados para exportação"),
+               250);
+}
+
+QString EditorLista::filtroMidias()
+{
+    return QStringLiteral(
+        "Todos os formatos (*.gif *.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf *.tif *.tiff *.pdf "
+        "*.mp3 *.wav *.avi *.mp4);;GIF (*.gif);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp);;"
+        "Ícone (*.ico);;Metarquivo avançado (*.emf);;Metarquivo (*.wmf);;TIFF (*.tif *.tiff);;"
+        "PDF (*.pdf);;MP3 (*.mp3);;WAV (*.wav);;AVI (*.avi);;MP4 (*.mp4)");
+}
+
+void EditorLista::zerarTodasAsListas()
+{
+    for (int p : {Principal, Validos, Invalidos}) {
+        novaLista(grid(p), true);
+        setArquivo(p, {});
+    }
+}
+
+void EditorLista::ajustarLarguras(ListGrid &g, const std::function<int(const QString &)> &largura)
+{
+    for (int c = 0; c < g.colCount(); ++c) {
+        int maior = 60;
+        for (int r = 0; r < g.rowCount(); ++r)
+            maior = std::max(maior, largura(g.cell(r, c)));
+        g.setColWidth(c, maior <= 400 ? maior + 10 : 410);
+    }
+    for (int c : {2, 3}) {
+        if (c < g.colCount() && g.colWidth(c) < 200)
+            g.setColWidth(c, 200);
+    }
+}
+
+QString EditorLista::caminhoDoStatus(const QString &texto)
+{
+    return (texto.startsWith(kPrefixoArquivo) ? texto.mid(kPrefixoArquivo.size()) : texto)
+        .trimmed();
+}
+
 EditorLista::Status EditorLista::status(const ListGrid &g) const
 {
     const int pagina = paginaDe(g);
     return {formatarContador(g.rowCount() - 1),
             estaSalvo(pagina) ? QStringLiteral("Sim") : QStringLiteral("Não"),
-            QStringLiteral("Arquivo: ") + arquivoDaPagina(pagina)};
+            kPrefixoArquivo + arquivoDaPagina(pagina)};
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Progresso;
 
@@ -98,6 +99,24 @@ public:
     static QString formatColumnName(const QString &titulo);
     // "Listar dados": one line per row, cells joined by ";".
     static QStringList listarDados(const ListGrid &grid);
+
+    // The questions and tips around the editor window's commands. Leaving a page's list that
+    // was edited since its save, or saving onto an existing file, goes on only when the user
+    // agrees; "Nova lista" off the main page reminds that a run reads the main page.
+    bool confirmarDescarte(int pagina) const;
+    static bool confirmarSobrepor(const QString &arquivo);
+    void dicaNovaLista() const;
+    static void dicaExportar();
+    // The file types "Obter caminho de arquivo..." offers.
+    static QString filtroMidias();
+    // Empties the three pages, titles included, and forgets their files: an emptied list keeps
+    // no file, or "Salvar" would overwrite that file with nothing.
+    void zerarTodasAsListas();
+    // Widths that fit the texts as `largura` measures them: 10 more than the widest, which
+    // counts as at least 60 and at most 400; columns 2 and 3 at least 200.
+    static void ajustarLarguras(ListGrid &grid, const std::function<int(const QString &)> &largura);
+    // The path in the status line's file text.
+    static QString caminhoDoStatus(const QString &texto);
 
     // What the status line shows for a grid.
     struct Status {

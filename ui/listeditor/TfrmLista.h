@@ -183,15 +183,11 @@ private:
     void comGradeOculta(const std::function<void()> &operacao);
     QTableView *criarGrade(ListGrid &grid, const QString &nome);
     void abrirMenu(QPushButton *botao, QMenu *menu);
-    // Keys in a grid, in their order; true when handled.
-    bool teclaNaGrade(QTableView *grade, QKeyEvent *event);
+    // The window's commands on keys in a grid and in its cell editor; true when handled.
+    bool teclaNaGrade(QKeyEvent *event);
     bool teclaNoEditor(QTableView *grade, QKeyEvent *event);
-    void enterNaGrade(QTableView *grade);
-    void acrescentarLinha(QTableView *grade, int coluna);
-    void edicaoConcluida(QTableView *grade);
     // Commits any cell being edited, before a command works on the lists.
     void concluirEdicao();
-    void aplicarLarguras(QTableView *grade);
     QTableView *gradeAtual() const;
     ListGrid &gridDaView(const QTableView *grade);
     int linhaAtual(const QTableView *grade) const;
@@ -203,4 +199,7 @@ private:
     QTableView *m_gradeTitulo = nullptr;
     int m_colunaTitulo = -1;
     bool m_mostrado = false;
+
+    // Builds the window's widgets onto it.
+    friend class MontagemLista;
 };
