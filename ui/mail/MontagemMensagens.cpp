@@ -53,6 +53,17 @@ const QString kAjudaFiltros = QStringLiteral(
     "Caixa de e-mail cheia, falhas de conexão e outros problemas que podem não ser por conta do "
     "e-mail não existir \\n\\nDescadastramentos: Solicitações de descadastramento recebidas");
 
+const QString kDica = QStringLiteral(
+    "Checagem de retornos \\n\\nAtenção: nem toda conta de e-mail é compatível com esse módulo "
+    "de checagem.\\n\\nSe você inserir as configurações de sua conta de e-mail e o Tarvimel não "
+    "conseguir baixar as mensagens, provavelmente é porque seu provedor de e-mails não é "
+    "compatível e não temos como fazer mágica para fazer o Tarvimel baixar as suas mensagens."
+    "\\n\\nRestarão todos os outros módulos de validação de e-mails. Não vamos investigar o motivo "
+    "de uma ou outra conta de e-mail que não consegue ser conectada por esse módulo de checagem. "
+    "Quem fornece sua conta de e-mail não somos nós, então busque também o suporte de quem a "
+    "fornece. Esse módulo é uma cortesia e não damos nenhuma garantia sobre ele funcionar agora "
+    "ou continuar funcionando no futuro.");
+
 template <typename T> T *nomeado(T *w, const QString &nome)
 {
     w->setObjectName(nome);
@@ -88,6 +99,11 @@ QLabel *rotulo(const QString &texto, QWidget *pai, bool negrito = false)
 }
 
 } // namespace
+
+const QString &MontagemMensagens::dica()
+{
+    return kDica;
+}
 
 void MontagemMensagens::montar(TfrmMensagens &j)
 {

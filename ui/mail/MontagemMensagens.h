@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 class TfrmMensagens;
 
@@ -9,6 +10,8 @@ class TfrmMensagens;
 class MontagemMensagens {
 public:
     static void montar(TfrmMensagens &j);
+    // The tip the window shows when it opens.
+    static const QString &dica();
 
 private:
     static QWidget *paginaBase(TfrmMensagens &j);

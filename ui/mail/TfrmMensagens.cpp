@@ -26,21 +26,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-namespace {
-
-const QString kDica = QStringLiteral(
-    "Checagem de retornos \\n\\nAtenção: nem toda conta de e-mail é compatível com esse módulo "
-    "de checagem.\\n\\nSe você inserir as configurações de sua conta de e-mail e o Tarvimel não "
-    "conseguir baixar as mensagens, provavelmente é porque seu provedor de e-mails não é "
-    "compatível e não temos como fazer mágica para fazer o Tarvimel baixar as suas mensagens."
-    "\\n\\nRestarão todos os outros módulos de validação de e-mails. Não vamos investigar o motivo "
-    "de uma ou outra conta de e-mail que não consegue ser conectada por esse módulo de checagem. "
-    "Quem fornece sua conta de e-mail não somos nós, então busque também o suporte de quem a "
-    "fornece. Esse módulo é uma cortesia e não damos nenhuma garantia sobre ele funcionar agora "
-    "ou continuar funcionando no futuro.");
-
-} // namespace
-
 TfrmMensagens::TfrmMensagens(TdtmPrincipal &dtm, ServicoSync &sync, QWidget *parent)
     : QWidget(parent, Qt::Window), m_dtm(dtm), m_sync(sync), m_checagem(dtm, *this, &sync)
 {
@@ -117,7 +102,7 @@ void TfrmMensagens::showEvent(QShowEvent *event)
     carregarConfigs();
     atualizarDadosEmails();
     abrirGrid();
-    exibirDica(QStringLiteral("20202604"), kDica, 450);
+    exibirDica(QStringLiteral("20202604"), MontagemMensagens::dica(), 450);
     pgcMain->setCurrentIndex(0);
 }
 
