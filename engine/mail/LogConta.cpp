@@ -1,5 +1,7 @@
 #include "LogConta.h"
 
+#include <QLocale>
+
 quint32 rgbDaCor(CorLog cor)
 {
     switch (cor) {
@@ -12,4 +14,10 @@ quint32 rgbDaCor(CorLog cor)
     case CorLog::Fucsia: return 0xFF00FF;
     }
     return 0;
+}
+
+QString linhaDoLog(const QString &texto, const QDateTime &quando)
+{
+    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    return local.toString(quando, QLocale::ShortFormat) + QStringLiteral(" - ") + texto;
 }

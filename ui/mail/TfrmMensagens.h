@@ -112,14 +112,14 @@ private:
     void baseNegativaAtualizada() override;
     void mostrarLbSync(bool visivel) override;
 
-    QWidget *criarPaginaBase();
-    QWidget *criarPaginaConfiguracoes();
-    QWidget *criarPaginaDescadastramentos();
     void carregarConfigs();
     QList<int> tiposFiltrados() const;
     void abrirGrid();
     void excluirSelecionado();
+    void apagarTudo();
     void novoDescadastramento();
+    // The grid as it shows, sorted as it is, for the data view.
+    void abrirNoDataView();
     void pesquisar();
     void ordenarPor(int coluna);
     void atualizarTextosDescadastramento();
