@@ -5,6 +5,8 @@
 #include "validation/ListaFiltro.h"
 #include "validation/ListasFiltro.h"
 
+#include <QFile>
+
 namespace bench {
 
 namespace {
@@ -27,6 +29,7 @@ const char *const kSobrenomes[] = {
     "pinto",   "smith",      "johnson",  "brown",     "miller",
 };
 
+// People type their names with accents; the syntax filter must turn these down.
 const char *const kAcentuados[] = {
     "joão",     "conceição", "estevão",   "gonçalves", "sebastião", "brandão",
     "lourenço", "falcão",    "magalhães", "assunção",  "simão",     "françoise",
@@ -40,6 +43,7 @@ struct Webmail {
     int peso;
 };
 
+// Big providers carry most of a real list; the rest goes to company domains.
 const Webmail kWebmail[] = {
     {"gmail.com", 30},     {"hotmail.com", 15}, {"yahoo.com.br", 8}, {"outlook.com", 6},
     {"uol.com.br", 5},     {"bol.com.br", 4},   {"terra.com.br", 3}, {"ig.com.br", 2},
@@ -63,11 +67,6 @@ const char *const kEmpresas[] = {
 const char *const kSufixos[] = {".com.br", ".com.br", ".com",    ".com",   ".net",
                                 ".org",    ".org.br", ".net.br", ".ind.br"};
 
-// Per mil of the distinct addresses; the rest are ordinary valid ones.
-struct Mistura {
-    Alvo alvo;
-    int porMil;
-};
 const Mistura kMistura[] = {
     {Alvo::Sintaxe, 40},  {Alvo::Regra, 15},    {Alvo::Armadilha, 3},     {Alvo::Pais, 10},
     {Alvo::Empirico, 10}, {Alvo::NomeRaro, 15}, {Alvo::BaseNegativa, 50},
@@ -321,16 +320,17 @@ QByteArray Gerador::comErro()
     const QByteArray local = this->local();
     const QByteArray dominio = this->dominio();
     switch (ate(6)) {
-    case 0: return ate(2) ? local + "@@" + dominio : local + '@' + sobrenome() + '@' + dominio;
-    case 1:
+    case 0: // two "@"
+        return ate(2) ? local + "@@" + dominio : local + '@' + sobrenome() + '@' + dominio;
+    case 1: // no dot in the domain
         return local + '@' +
                (ate(2) ? QByteArray(dominio).replace('.', "") : dominio.left(dominio.indexOf('.')));
-    case 2:
+    case 2: // diacritics
         return ate(2) ? de(*this, kAcentuados) + '.' + sobrenome() + '@' + dominio
                       : nome() + '.' + de(*this, kAcentuados) + '@' + dominio;
     case 3: return local + '@' + dominio + '-';
     case 4: return local + '@' + dominio + '.';
-    default: {
+    default: { // a blank inside
         const quint32 onde = ate(3);
         if (onde == 0)
             return nome() + ' ' + sobrenome() + '@' + dominio;
@@ -391,41 +391,93 @@ QByteArray Gerador::endereco(Alvo alvo, const ListasBench &listas)
     return valido();
 }
 
+std::span<const Mistura> misturaCompleta()
+{
+    return kMistura;
+}
+
+SorteioLista::SorteioLista(qint64 total, const ListasBench &listas, quint32 semente,
+                           std::span<const Mistura> mistura)
+    : m_gerador(semente), m_listas(listas), m_mistura(mistura.begin(), mistura.end()),
+      m_total(total), m_faltamRepetir(total / 10)
+{
+    m_distintas.reserve(std::size_t(total - m_faltamRepetir));
+    m_distintaDaLinha.reserve(std::size_t(total));
+    m_minusculas.reserve(total);
+}
+
+Alvo SorteioLista::sortearAlvo()
+{
+    int sorteio = int(m_gerador.ate(1000));
+    for (const Mistura &m : m_mistura) {
+        if (sorteio < m.porMil)
+            return m.alvo;
+        sorteio -= m.porMil;
+    }
+    return Alvo::Valido;
+}
+
+Endereco SorteioLista::proxima()
+{
+    const qint64 i = m_feitas++;
+    // Selection sampling: exactly total/10 repeats, spread over positions 1..total-1.
+    if (i > 0 && qint64(m_gerador.ate(quint32(m_total - i))) < m_faltamRepetir) {
+        const quint32 distinta = m_distintaDaLinha[m_gerador.ate(quint32(i))];
+        m_distintaDaLinha.push_back(distinta);
+        --m_faltamRepetir;
+        ++m_repetidas;
+        return m_distintas[distinta];
+    }
+    // Drawn before the address, so retrying a taken one keeps the mix as set.
+    const Alvo alvo = sortearAlvo();
+    QByteArray texto;
+    do
+        texto = m_gerador.endereco(alvo, m_listas);
+    while (m_minusculas.contains(texto.toLower()));
+    m_minusculas.insert(texto.toLower());
+    ++m_unicas[std::size_t(alvo)];
+    m_distintaDaLinha.push_back(quint32(m_distintas.size()));
+    m_distintas.push_back({texto, alvo, i});
+    return {texto, alvo, -1};
+}
+
 ListaGerada gerarLista(qint64 total, const ListasBench &listas, quint32 semente)
 {
+    SorteioLista sorteio(total, listas, semente);
     ListaGerada g;
-    Gerador gerador(semente);
     g.linhas.reserve(std::size_t(total));
-    g.minusculas.reserve(total);
-    qint64 faltamRepetir = total / 10;
-    for (qint64 i = 0; i < total; ++i) {
-        // Selection sampling: exactly total/10 repeats, spread over positions 1..total-1.
-        if (i > 0 && qint64(gerador.ate(quint32(total - i))) < faltamRepetir) {
-            const qint64 origem = gerador.ate(quint32(i));
-            const Endereco &o = g.linhas[std::size_t(origem)];
-            g.linhas.push_back({o.texto, o.alvo, o.origem >= 0 ? o.origem : origem});
-            --faltamRepetir;
-            ++g.repetidas;
-            continue;
-        }
-        int sorteio = int(gerador.ate(1000));
-        Alvo alvo = Alvo::Valido;
-        for (const Mistura &m : kMistura) {
-            if (sorteio < m.porMil) {
-                alvo = m.alvo;
-                break;
-            }
-            sorteio -= m.porMil;
-        }
-        QByteArray texto;
-        do
-            texto = gerador.endereco(alvo, listas);
-        while (g.minusculas.contains(texto.toLower()));
-        g.minusculas.insert(texto.toLower());
-        ++g.unicas[std::size_t(alvo)];
-        g.linhas.push_back({texto, alvo, -1});
-    }
+    while (!sorteio.terminou())
+        g.linhas.push_back(sorteio.proxima());
+    g.unicas = sorteio.unicas();
+    g.repetidas = sorteio.repetidas();
+    g.minusculas = std::move(sorteio.minusculas());
     return g;
+}
+
+bool gravarLista(const QString &caminho, qint64 total, const ListasBench &listas, quint32 semente,
+                 std::span<const Mistura> mistura, ListaGravada &gravada)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    constexpr qsizetype kBloco = 1 << 20;
+    SorteioLista sorteio(total, listas, semente, mistura);
+    QByteArray bloco;
+    bloco.reserve(kBloco + 512);
+    while (!sorteio.terminou()) {
+        const Endereco e = sorteio.proxima();
+        ++gravada.linhas[std::size_t(e.alvo)];
+        bloco += e.texto;
+        bloco += '\n';
+        if (bloco.size() >= kBloco || sorteio.terminou()) {
+            if (arquivo.write(bloco) != bloco.size())
+                return false;
+            bloco.resize(0);
+        }
+    }
+    gravada.unicas = sorteio.unicas();
+    gravada.repetidas = sorteio.repetidas();
+    return arquivo.flush();
 }
 
 QStringList gerarBaseNegativa(qint64 total, const ListaGerada &lista, quint32 semente)

@@ -1,8 +1,9 @@
 #pragma once
 
-// Generated data shared by the list and bulk-validation benchmarks: realistic addresses, the
-// 200 custom rules, rare names topped up to a round count, a program folder holding them and
-// the rows of the negative base. Everything comes from fixed seeds.
+// Generated data shared by the benchmarks: realistic addresses, lists of them in memory or
+// written straight to a file, the 200 custom rules, rare names topped up to a round count, a
+// program folder holding them and the rows of the negative base. Everything comes from fixed
+// seeds.
 
 #include <QByteArray>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace bench {
@@ -62,7 +64,10 @@ public:
     QByteArray dominioEmpresa();
     QByteArray numero();
     QByteArray local();
+    // A few capitalised, as some people type them; the chain lowercases.
     QByteArray valido();
+    // One of the mistakes seen in real lists (two "@", no dot in the domain, diacritics, a
+    // trailing "-" or ".", a blank inside), each one the syntax expression turns down.
     QByteArray comErro();
     QByteArray endereco(Alvo alvo, const ListasBench &listas);
     QByteArray nome();
@@ -78,6 +83,47 @@ struct Endereco {
     qint64 origem = -1; // for a repeat, the line it copies
 };
 
+// Per mil of the distinct addresses drawn for one target; the rest are ordinary valid ones.
+struct Mistura {
+    Alvo alvo;
+    int porMil;
+};
+
+// Every filter of the chain gets its share (DadosBench.cpp).
+std::span<const Mistura> misturaCompleta();
+
+// Draws a list one line at a time, so a big one can go to a file without being held: exactly a
+// tenth of `total` lines (never the first) repeat an earlier line, the rest are distinct
+// ignoring case and follow `mistura`. Only the distinct addresses are kept, for the repeats.
+class SorteioLista {
+public:
+    SorteioLista(qint64 total, const ListasBench &listas, quint32 semente,
+                 std::span<const Mistura> mistura = misturaCompleta());
+
+    bool terminou() const { return m_feitas == m_total; }
+    Endereco proxima();
+
+    const std::array<qint64, kQtdAlvos> &unicas() const { return m_unicas; }
+    qint64 repetidas() const { return m_repetidas; }
+    // Every distinct address so far, lowercase.
+    QSet<QByteArray> &minusculas() { return m_minusculas; }
+
+private:
+    Alvo sortearAlvo();
+
+    Gerador m_gerador;
+    const ListasBench &m_listas;
+    std::vector<Mistura> m_mistura;
+    qint64 m_total;
+    qint64 m_feitas = 0;
+    qint64 m_faltamRepetir;
+    std::vector<Endereco> m_distintas; // `origem` holds the line each one stands at
+    std::vector<quint32> m_distintaDaLinha;
+    std::array<qint64, kQtdAlvos> m_unicas{};
+    qint64 m_repetidas = 0;
+    QSet<QByteArray> m_minusculas;
+};
+
 struct ListaGerada {
     std::vector<Endereco> linhas;
     std::array<qint64, kQtdAlvos> unicas{};
@@ -85,9 +131,20 @@ struct ListaGerada {
     QSet<QByteArray> minusculas; // every distinct address, lowercase
 };
 
-// `total` addresses; exactly a tenth of them (never the first) repeat an earlier line, the
-// rest are distinct ignoring case and follow the mix of targets in DadosBench.cpp.
+// The whole list of SorteioLista with the complete mix, held in memory.
 ListaGerada gerarLista(qint64 total, const ListasBench &listas, quint32 semente);
+
+// What gravarLista wrote, per target: the distinct addresses and the lines, repeats included.
+struct ListaGravada {
+    std::array<qint64, kQtdAlvos> unicas{};
+    std::array<qint64, kQtdAlvos> linhas{};
+    qint64 repetidas = 0;
+};
+
+// Writes the list of SorteioLista to `caminho`, one address a line, in blocks as it is drawn.
+// False when the file could not be written.
+bool gravarLista(const QString &caminho, qint64 total, const ListasBench &listas, quint32 semente,
+                 std::span<const Mistura> mistura, ListaGravada &gravada);
 
 // The negative base, lowercase: every BaseNegativa address of the list, then addresses the
 // list does not hold, up to `total` rows.

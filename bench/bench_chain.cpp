@@ -3,6 +3,8 @@
 // of addresses. Runs on demand (scripts/bench.sh); it
 // writes only to a temporary folder and touches no network.
 
+#include "DadosBench.h"
+
 #include "validation/Contadores.h"
 #include "validation/FilterChain.h"
 
@@ -14,8 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRandomGenerator>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,214 +35,9 @@ constexpr qint64 kLinhasMaximo = 100'000'000;
 // The expression FilterChain::sintaxeValida uses; grep must get exactly the same one.
 constexpr const char *kExpressao = "^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$";
 
-const char *const kNomes[] = {
-    "ana",     "maria",   "joao",    "jose",    "pedro",    "paulo",     "carlos",  "lucas",
-    "gabriel", "rafael",  "mariana", "juliana", "fernanda", "beatriz",   "camila",  "larissa",
-    "bruno",   "rodrigo", "marcos",  "luiz",    "antonio",  "francisco", "adriana", "patricia",
-    "aline",   "sandra",  "marcelo", "ricardo", "thiago",   "felipe",    "gustavo", "leticia",
-    "amanda",  "vanessa", "renata",  "diego",   "eduardo",  "fabio",     "roberta", "claudia",
-    "john",    "mary",    "david",   "sarah",   "michael",  "laura",
-};
-
-const char *const kSobrenomes[] = {
-    "silva",   "santos",     "oliveira", "souza",     "rodrigues", "ferreira", "alves",
-    "pereira", "lima",       "gomes",    "costa",     "ribeiro",   "martins",  "carvalho",
-    "almeida", "lopes",      "soares",   "fernandes", "vieira",    "barbosa",  "rocha",
-    "dias",    "nascimento", "andrade",  "moreira",   "nunes",     "marques",  "machado",
-    "mendes",  "freitas",    "cardoso",  "ramos",     "teixeira",  "correia",  "cavalcanti",
-    "pinto",   "smith",      "johnson",  "brown",     "miller",
-};
-
-// People type their names with accents; the syntax filter must turn these down.
-const char *const kAcentuados[] = {
-    "joão",     "conceição", "estevão",   "gonçalves", "sebastião", "brandão",
-    "lourenço", "falcão",    "magalhães", "assunção",  "simão",     "françoise",
-};
-
-const char *const kTags[] = {"news", "compras", "promo", "trabalho",
-                             "spam", "lojas",   "2fa",   "cadastro"};
-
-struct Webmail {
-    const char *dominio;
-    int peso;
-};
-
-// Big providers carry most of a real list; the rest goes to company domains below.
-const Webmail kWebmail[] = {
-    {"gmail.com", 30},     {"hotmail.com", 15}, {"yahoo.com.br", 8}, {"outlook.com", 6},
-    {"uol.com.br", 5},     {"bol.com.br", 4},   {"terra.com.br", 3}, {"ig.com.br", 2},
-    {"globo.com", 2},      {"live.com", 2},     {"icloud.com", 2},   {"yahoo.com", 2},
-    {"hotmail.com.br", 1}, {"msn.com", 1},
-};
-constexpr int kPesoEmpresas = 17;
-
-const char *const kEmpresas[] = {
-    "acme",        "construtora-alfa", "grupo-norte",        "lojassol",      "tecnoinfo",
-    "agromax",     "clinica-vida",     "escolanova",         "transrapido",   "metalurgica-sul",
-    "padaria-pao", "contabil-bh",      "imobiliaria-lar",    "farmabem",      "autopecas-centro",
-    "editora-luz", "solar-energia",    "hospital-sao-lucas", "cooperativa",   "advocacia-lima",
-    "mercado-bom", "viagens-mar",      "ong-verde",          "instituto-paz",
-};
-
-const char *const kSufixos[] = {".com.br", ".com.br", ".com",    ".com",   ".net",
-                                ".org",    ".org.br", ".net.br", ".ind.br"};
-
-class Gerador {
-public:
-    explicit Gerador(quint32 semente) : m_rng(semente) {}
-
-    quint32 ate(quint32 limite) { return m_rng.bounded(limite); }
-    template <std::size_t N> QByteArray de(const char *const (&lista)[N]) { return lista[ate(N)]; }
-
-    QByteArray dominio()
-    {
-        int total = kPesoEmpresas;
-        for (const Webmail &w : kWebmail)
-            total += w.peso;
-        int sorteio = int(ate(quint32(total)));
-        for (const Webmail &w : kWebmail) {
-            if (sorteio < w.peso)
-                return w.dominio;
-            sorteio -= w.peso;
-        }
-        QByteArray d = de(kEmpresas);
-        if (ate(10) == 0)
-            d.prepend("mail.");
-        if (ate(8) == 0)
-            d += QByteArray::number(1 + ate(99));
-        return d + de(kSufixos);
-    }
-
-    QByteArray ano() { return QByteArray::number(1950 + ate(61)); }
-    QByteArray numero() { return ate(2) ? ano() : QByteArray::number(1 + ate(999)); }
-
-    QByteArray local()
-    {
-        const QByteArray nome = de(kNomes);
-        const QByteArray sobrenome = de(kSobrenomes);
-        const quint32 tipo = ate(100);
-        if (tipo < 35)
-            return nome + '.' + sobrenome;
-        if (tipo < 50)
-            return nome + sobrenome + numero();
-        if (tipo < 60)
-            return nome + numero();
-        if (tipo < 68)
-            return nome + '_' + sobrenome;
-        if (tipo < 76)
-            return nome.left(1) + sobrenome;
-        if (tipo < 82)
-            return nome + '.' + sobrenome + (ate(2) ? QByteArray(".") : QByteArray()) + numero();
-        if (tipo < 87)
-            return nome + '-' + sobrenome;
-        if (tipo < 91)
-            return nome + '+' + de(kTags);
-        if (tipo < 95)
-            return nome + '.' + de(kNomes).left(1) + '.' + sobrenome;
-        return nome + sobrenome;
-    }
-
-    QByteArray valido()
-    {
-        QByteArray local = this->local();
-        QByteArray dominio = this->dominio();
-        // Some people capitalise; the chain lowercases, grep's classes take both cases.
-        if (ate(100) < 3) {
-            local[0] = char(local[0] - 'a' + 'A');
-            dominio[0] = char(dominio[0] - 'a' + 'A');
-        }
-        return local + '@' + dominio;
-    }
-
-    // The mistakes seen in real lists, each one the syntax expression turns down.
-    QByteArray comErro()
-    {
-        const QByteArray local = this->local();
-        const QByteArray dominio = this->dominio();
-        switch (ate(6)) {
-        case 0: // two "@"
-            return ate(2) ? local + "@@" + dominio : local + '@' + de(kSobrenomes) + '@' + dominio;
-        case 1: // no dot in the domain
-            return local + '@' +
-                   (ate(2) ? QByteArray(dominio).replace('.', "")
-                           : dominio.left(dominio.indexOf('.')));
-        case 2: // diacritics
-            return ate(2) ? de(kAcentuados) + '.' + de(kSobrenomes) + '@' + dominio
-                          : de(kNomes) + '.' + de(kAcentuados) + '@' + dominio;
-        case 3: return local + '@' + dominio + '-';
-        case 4: return local + '@' + dominio + '.';
-        default: { // a blank inside
-            const quint32 onde = ate(3);
-            if (onde == 0)
-                return de(kNomes) + ' ' + de(kSobrenomes) + '@' + dominio;
-            if (onde == 1)
-                return local + " @" + dominio;
-            const qsizetype ponto = dominio.indexOf('.');
-            return local + '@' + dominio.left(ponto) + ' ' + dominio.mid(ponto);
-        }
-        }
-    }
-
-private:
-    QRandomGenerator m_rng;
-};
-
-struct Geracao {
-    qint64 linhas = 0;
-    qint64 repetidas = 0;
-    qint64 unicasValidas = 0;
-    qint64 unicasComErro = 0;
-    qint64 linhasValidas = 0; // repeats included: what grep should count
-};
-
-// Writes `total` addresses, one a line; exactly a tenth of them (never the first) are copies
-// of an earlier line, the rest distinct even ignoring case, so the chain's repeat count must
-// equal ours.
-bool gerarArquivo(const QString &caminho, qint64 total, Geracao &g)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-
-    Gerador gerador(kSemente);
-    std::vector<QByteArray> linhas;
-    std::vector<bool> validas;
-    linhas.reserve(std::size_t(total));
-    validas.reserve(std::size_t(total));
-    QSet<QByteArray> vistas;
-    vistas.reserve(total);
-
-    qint64 faltamRepetir = total / 10;
-    for (qint64 i = 0; i < total; ++i) {
-        // Selection sampling: exactly total/10 repeats, spread evenly over positions 1..total-1.
-        const bool repete = i > 0 && qint64(gerador.ate(quint32(total - i))) < faltamRepetir;
-        QByteArray linha;
-        bool valida;
-        if (repete) {
-            const std::size_t origem = gerador.ate(quint32(i));
-            linha = linhas[origem];
-            valida = validas[origem];
-            --faltamRepetir;
-            ++g.repetidas;
-        } else {
-            // Decided before the draw, so retrying a taken address keeps the mix as set.
-            valida = gerador.ate(100) >= 4;
-            do
-                linha = valida ? gerador.valido() : gerador.comErro();
-            while (vistas.contains(linha.toLower()));
-            vistas.insert(linha.toLower());
-            ++(valida ? g.unicasValidas : g.unicasComErro);
-        }
-        if (valida)
-            ++g.linhasValidas;
-        if (arquivo.write(linha) < 0 || !arquivo.putChar('\n'))
-            return false;
-        linhas.push_back(linha);
-        validas.push_back(valida);
-    }
-    g.linhas = total;
-    return arquivo.flush();
-}
+// Syntax only: a share of the distinct addresses carries the mistakes seen in real lists, the
+// rest are valid (a few capitalised, which the chain lowercases and grep's classes take).
+const bench::Mistura kMistura[] = {{bench::Alvo::Sintaxe, 40}};
 
 struct Medida {
     qint64 linhas = 0;
@@ -479,16 +274,17 @@ int main(int argc, char *argv[])
     const QString caminho = parser.isSet(opLista) ? parser.value(opLista)
                                                   : pasta.filePath(QStringLiteral("enderecos.txt"));
 
-    Geracao g;
+    // Repeats are a tenth of the lines and distinct from the rest even ignoring case, so the
+    // chain's repeat count must equal ours.
+    bench::ListaGravada g;
     QElapsedTimer relogioGeracao;
     relogioGeracao.start();
-    if (!gerarArquivo(caminho, total, g)) {
+    if (!bench::gravarLista(caminho, total, {}, kSemente, kMistura, g)) {
         std::fprintf(stderr, "bench_chain: não foi possível gravar %s\n", qPrintable(caminho));
         return 1;
     }
     std::fprintf(stderr, "bench_chain: %lld endereços gerados em %.2f s (semente %u)\n",
-                 static_cast<long long>(g.linhas), double(relogioGeracao.elapsed()) / 1000,
-                 kSemente);
+                 static_cast<long long>(total), double(relogioGeracao.elapsed()) / 1000, kSemente);
 
     FilterChain chain, chainEmLotes;
     for (FilterChain *c : {&chain, &chainEmLotes}) {
@@ -565,14 +361,16 @@ int main(int argc, char *argv[])
             coerente = false;
         }
     };
-    conferir("linhas lidas", cadeia.linhas, g.linhas);
-    conferir("válidos", validos, g.unicasValidas);
-    conferir("inválidos", invalidos, g.unicasComErro);
+    const auto valido = std::size_t(bench::Alvo::Valido);
+    const auto sintaxe = std::size_t(bench::Alvo::Sintaxe);
+    conferir("linhas lidas", cadeia.linhas, total);
+    conferir("válidos", validos, g.unicas[valido]);
+    conferir("inválidos", invalidos, g.unicas[sintaxe]);
     conferir("repetidos", repetidos, g.repetidas);
     for (int c = 0; c < kQtdContadores; ++c)
         conferir("contador em lotes", chainEmLotes.contadores.valor(Contador(c)),
                  chain.contadores.valor(Contador(c)));
-    conferir("linhas casadas pelo grep", grep.linhas, g.linhasValidas);
-    conferir("linhas escritas pelo check", check.linhas, g.linhas);
+    conferir("linhas casadas pelo grep", grep.linhas, g.linhas[valido]);
+    conferir("linhas escritas pelo check", check.linhas, total);
     return coerente ? 0 : 1;
 }

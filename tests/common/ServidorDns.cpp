@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <deque>
 #include <netinet/in.h>
@@ -17,48 +16,6 @@ namespace {
 
 constexpr int kTentativasPorta = 5;
 constexpr int kPrazoInicioMs = 10000;
-
-sockaddr_in loopback(int porta)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(quint16(porta));
-    return a;
-}
-
-int portaDe(int fd)
-{
-    sockaddr_in a{};
-    socklen_t n = sizeof a;
-    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n) != 0)
-        return 0;
-    return ntohs(a.sin_port);
-}
-
-// A port that is free for both UDP and TCP on loopback just now (dnsmasq takes both).
-int portaLivre()
-{
-    for (int vez = 0; vez < 20; ++vez) {
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a = loopback(0);
-        if (udp < 0 || ::bind(udp, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-            if (udp >= 0)
-                ::close(udp);
-            continue;
-        }
-        const int porta = portaDe(udp);
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in b = loopback(porta);
-        const bool livre = tcp >= 0 && ::bind(tcp, reinterpret_cast<sockaddr *>(&b), sizeof b) == 0;
-        if (tcp >= 0)
-            ::close(tcp);
-        ::close(udp);
-        if (livre)
-            return porta;
-    }
-    return 0;
-}
 
 // A DNS query for the A record of `nome`, with recursion desired.
 QByteArray pacoteConsulta(quint16 id, const QByteArray &nome)
@@ -80,28 +37,9 @@ QByteArray pacoteConsulta(quint16 id, const QByteArray &nome)
 
 } // namespace
 
-ServidorMudo::ServidorMudo()
-{
-    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a = loopback(0);
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-        return;
-    }
-    m_porta = portaDe(m_fd);
-}
-
-ServidorMudo::~ServidorMudo()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 QString ServidorMudo::endereco() const
 {
-    return QStringLiteral("127.0.0.1:%1").arg(m_porta);
+    return QStringLiteral("127.0.0.1:%1").arg(porta());
 }
 
 struct ServidorDnsProprio::Pendente {
@@ -113,16 +51,8 @@ struct ServidorDnsProprio::Pendente {
 ServidorDnsProprio::ServidorDnsProprio(int atrasoMs, Tipo padrao)
     : m_atrasoMs(atrasoMs), m_padrao(padrao)
 {
-    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a = loopback(0);
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-        return;
-    }
-    m_porta = portaDe(m_fd);
-    m_linha = std::thread([this] { rodar(); });
+    if (m_socket.valida())
+        m_linha = std::thread([this] { rodar(); });
 }
 
 ServidorDnsProprio::~ServidorDnsProprio()
@@ -130,13 +60,11 @@ ServidorDnsProprio::~ServidorDnsProprio()
     m_parar = true;
     if (m_linha.joinable())
         m_linha.join();
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 QString ServidorDnsProprio::endereco() const
 {
-    return QStringLiteral("127.0.0.1:%1").arg(m_porta);
+    return QStringLiteral("127.0.0.1:%1").arg(porta());
 }
 
 void ServidorDnsProprio::definir(const QString &nome, Tipo tipo)
@@ -180,13 +108,13 @@ void ServidorDnsProprio::rodar()
                 duration_cast<milliseconds>(fila.front().quando - steady_clock::now());
             esperaMs = int(std::clamp<qint64>(falta.count(), 0, esperaMs));
         }
-        pollfd pf{m_fd, POLLIN, 0};
+        pollfd pf{m_socket.fd(), POLLIN, 0};
         if (::poll(&pf, 1, esperaMs) > 0 && (pf.revents & POLLIN)) {
             for (;;) {
                 char p[512];
                 sockaddr_in origem{};
                 socklen_t n = sizeof origem;
-                const ssize_t lidos = ::recvfrom(m_fd, p, sizeof p, MSG_DONTWAIT,
+                const ssize_t lidos = ::recvfrom(m_socket.fd(), p, sizeof p, MSG_DONTWAIT,
                                                  reinterpret_cast<sockaddr *>(&origem), &n);
                 if (lidos < 0)
                     break;
@@ -200,7 +128,7 @@ void ServidorDnsProprio::rodar()
         const auto agora = steady_clock::now();
         while (!fila.empty() && fila.front().quando <= agora) {
             const Pendente &e = fila.front();
-            ::sendto(m_fd, e.pacote.constData(), size_t(e.pacote.size()), 0,
+            ::sendto(m_socket.fd(), e.pacote.constData(), size_t(e.pacote.size()), 0,
                      reinterpret_cast<const sockaddr *>(&e.destino), sizeof e.destino);
             ++m_respondidas;
             fila.pop_front();
@@ -332,7 +260,7 @@ bool ServidorDns::iniciar(const Zona &zona)
         }
     }
     for (int vez = 0; vez < kTentativasPorta; ++vez) {
-        const int porta = portaLivre();
+        const int porta = portaLivre(PortaLivre::Tcp | PortaLivre::Udp);
         if (porta == 0) {
             m_erro = QStringLiteral("nenhuma porta livre em 127.0.0.1");
             return false;
@@ -411,7 +339,7 @@ bool ServidorDns::esperarResposta(int msPrazo)
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0)
         return false;
-    const sockaddr_in destino = loopback(m_porta);
+    const sockaddr_in destino = enderecoLoopback(m_porta);
     const QDeadlineTimer prazo(msPrazo);
     quint16 id = 0x7a11;
     bool respondeu = false;

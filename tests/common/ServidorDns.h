@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortaLivre.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -16,19 +18,13 @@
 // server that times out.
 class ServidorMudo {
 public:
-    ServidorMudo();
-    ~ServidorMudo();
-    ServidorMudo(const ServidorMudo &) = delete;
-    ServidorMudo &operator=(const ServidorMudo &) = delete;
-
-    bool valido() const { return m_fd >= 0; }
-    int porta() const { return m_porta; }
+    bool valido() const { return m_socket.valida(); }
+    int porta() const { return m_socket.porta(); }
     // "127.0.0.1:PORT", the form of the [dns] servers setting.
     QString endereco() const;
 
 private:
-    int m_fd = -1;
-    int m_porta = 0;
+    PortaLivre m_socket{PortaLivre::Udp};
 };
 
 // A DNS server of our own on 127.0.0.1 (UDP, a free port), answering from a thread of its own
@@ -49,8 +45,8 @@ public:
     // A mail exchanger is "mx." + the name, preference 10.
     void definir(const QString &nome, Tipo tipo);
 
-    bool valido() const { return m_fd >= 0; }
-    int porta() const { return m_porta; }
+    bool valido() const { return m_socket.valida(); }
+    int porta() const { return m_socket.porta(); }
     // "127.0.0.1:PORT", the form of the [dns] servers setting.
     QString endereco() const;
 
@@ -70,8 +66,7 @@ private:
 
     int m_atrasoMs;
     Tipo m_padrao;
-    int m_fd = -1;
-    int m_porta = 0;
+    PortaLivre m_socket{PortaLivre::Udp};
     mutable std::mutex m_mutex;
     QHash<QString, Tipo> m_tipos;
     QHash<QString, int> m_consultas;

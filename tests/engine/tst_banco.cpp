@@ -1,6 +1,7 @@
 #include "ArquivosTeste.h"
 #include "BancoDanificado.h"
 #include "BancoTeste.h"
+#include "PortaLivre.h"
 #include "base/AjustesInstalacao.h"
 #include "base/Ambiente.h"
 #include "base/Erro.h"
@@ -19,10 +20,6 @@
 #define SQLITE_HAS_CODEC
 #include <sqlcipher/sqlite3.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 const QString kHoje = QStringLiteral("2024-03-15");
@@ -37,23 +34,10 @@ QList<QStringList> lerCru(const QString &sql)
 // A port on loopback that is bound but not listening: connecting to it is refused at once.
 class PortaRecusada {
 public:
-    PortaRecusada()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n);
-        m_porta = ntohs(a.sin_port);
-    }
-    ~PortaRecusada() { ::close(m_fd); }
-    int porta() const { return m_porta; }
+    int porta() const { return m_socket.porta(); }
 
 private:
-    int m_fd = -1;
-    int m_porta = 0;
+    PortaLivre m_socket{PortaLivre::Tcp};
 };
 
 } // namespace

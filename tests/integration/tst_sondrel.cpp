@@ -1,4 +1,5 @@
 #include "../servers/ServidorImap.h"
+#include "PortaLivre.h"
 #include "ScriptedMessages.h"
 #include "base/AjustesInstalacao.h"
 #include "base/Ambiente.h"
@@ -16,10 +17,8 @@
 #include <QTest>
 #include <memory>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,31 +28,13 @@ namespace {
 // the test lets it go.
 class ServidorMudo {
 public:
-    ServidorMudo()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), n) != 0 ||
-            ::listen(m_fd, 4) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n) != 0)
-            return;
-        m_porta = ntohs(a.sin_port);
-    }
-    ~ServidorMudo()
-    {
-        for (int c : m_conexoes)
-            ::close(c);
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int porta() const { return m_porta; }
+    ServidorMudo() { m_socket.escutar(4); }
+    ~ServidorMudo() { soltar(); }
+    int porta() const { return m_socket.porta(); }
     // Connections taken so far.
     int conexoes()
     {
-        for (int c; (c = ::accept(m_fd, nullptr, nullptr)) >= 0;)
+        for (int c; (c = ::accept(m_socket.fd(), nullptr, nullptr)) >= 0;)
             m_conexoes << c;
         return int(m_conexoes.size());
     }
@@ -66,8 +47,7 @@ public:
     }
 
 private:
-    int m_fd = -1;
-    int m_porta = 0;
+    PortaLivre m_socket{PortaLivre::Tcp, 0, SOCK_NONBLOCK};
     QList<int> m_conexoes;
 };
 

@@ -4,10 +4,6 @@
 #include <chrono>
 #include <httplib.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 QString texto(const std::string &s)
@@ -302,25 +298,4 @@ void ServidorHttpFixture::limparPedidos()
 {
     std::lock_guard trava(m_trava);
     m_pedidos.clear();
-}
-
-PortaMuda::PortaMuda()
-{
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_fd < 0)
-        return;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_fd, 16) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n) != 0)
-        return;
-    m_porta = ntohs(a.sin_port);
-}
-
-PortaMuda::~PortaMuda()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
 }

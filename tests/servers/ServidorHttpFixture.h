@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortaLivre.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -128,13 +130,9 @@ private:
 // handshake for the listening socket, and nobody ever reads or writes.
 class PortaMuda {
 public:
-    PortaMuda();
-    ~PortaMuda();
-    PortaMuda(const PortaMuda &) = delete;
-    PortaMuda &operator=(const PortaMuda &) = delete;
-    int porta() const { return m_porta; }
+    PortaMuda() { m_socket.escutar(16); }
+    int porta() const { return m_socket.porta(); }
 
 private:
-    int m_fd = -1;
-    int m_porta = 0;
+    PortaLivre m_socket{PortaLivre::Tcp};
 };

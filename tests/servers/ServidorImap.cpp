@@ -1,5 +1,7 @@
 #include "ServidorImap.h"
 
+#include "PortaLivre.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QUrl>
 #include <curl/curl.h>
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -25,37 +26,12 @@ namespace {
 constexpr int kTentativasPorta = 5;
 constexpr int kPrazoInicioMs = 15000;
 
-sockaddr_in loopback(int porta)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(quint16(porta));
-    return a;
-}
-
-// A TCP port that is free on loopback just now.
-int portaLivre()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in a = loopback(0);
-    socklen_t n = sizeof a;
-    int porta = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n) == 0)
-        porta = ntohs(a.sin_port);
-    ::close(fd);
-    return porta;
-}
-
 bool aceita(int porta)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
-    const sockaddr_in a = loopback(porta);
+    const sockaddr_in a = enderecoLoopback(porta);
     const bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0;
     ::close(fd);
     return ok;
@@ -181,8 +157,8 @@ bool ServidorImap::iniciar(const QList<Usuario> &usuarios)
         return false;
     m_usuarios = usuarios;
     for (int vez = 0; vez < kTentativasPorta; ++vez) {
-        const int porta = portaLivre();
-        const int portaTls = portaLivre();
+        const int porta = portaLivre(PortaLivre::Tcp);
+        const int portaTls = portaLivre(PortaLivre::Tcp);
         if (porta == 0 || portaTls == 0 || porta == portaTls)
             continue;
         if (tentar(usuarios, porta, portaTls))
