@@ -5,6 +5,7 @@
 #include "dataview/UtilitariosColuna.h"
 #include "listeditor/ListGridModel.h"
 #include "listeditor/MedidorTexto.h"
+#include "shell/Componentes.h"
 #include "shell/Janelas.h"
 #include "shell/TfrmInput.h"
 
@@ -30,36 +31,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Componentes;
+
 namespace {
 
 const QString kDicaPlanilha = QStringLiteral(
     "A planilha será gravada na pasta \"dados/arquivos\" e aberta no programa de planilhas do "
     "seu computador assim que estiver pronta. Listas grandes levam algum tempo para serem "
     "exportadas: acompanhe o andamento na janela de progresso.");
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto,
-                   QStyle::StandardPixmap icone = QStyle::SP_CustomBase)
-{
-    auto *b = icone == QStyle::SP_CustomBase
-                  ? new QPushButton(texto, pai)
-                  : new QPushButton(pai->style()->standardIcon(icone), texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel *rotulo(QWidget *pai, const QString &texto, bool titulo = false)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setWordWrap(true);
-    if (titulo) {
-        QFont f = l->font();
-        f.setPointSizeF(f.pointSizeF() * 1.4);
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
 
 void fonteDeMenu(QMenu *menu)
 {
@@ -109,21 +88,21 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
                                QAbstractItemView::AnyKeyPressed);
     manterLugarQuandoOculto(gridDados);
 
-    btnExcel = botao(tsDados, QStringLiteral("btnExcel"), QStringLiteral("Salvar para Excel"),
+    btnExcel = botao(tsDados, QStringLiteral("btnExcel"), QStringLiteral("Salvar para Excel"), {},
                      QStyle::SP_FileDialogDetailedView);
-    btnTexto = botao(tsDados, QStringLiteral("btnTexto"), QStringLiteral("Salvar em texto"),
+    btnTexto = botao(tsDados, QStringLiteral("btnTexto"), QStringLiteral("Salvar em texto"), {},
                      QStyle::SP_DialogSaveButton);
-    btnHtml = botao(tsDados, QStringLiteral("btnHtml"), QStringLiteral("Salvar em HTML"),
+    btnHtml = botao(tsDados, QStringLiteral("btnHtml"), QStringLiteral("Salvar em HTML"), {},
                     QStyle::SP_DriveNetIcon);
     btnExibirTexto = botao(tsDados, QStringLiteral("btnExibirTexto"),
-                           QStringLiteral("Exibir como texto"), QStyle::SP_FileIcon);
+                           QStringLiteral("Exibir como texto"), {}, QStyle::SP_FileIcon);
     btnExcluirColunas = botao(tsDados, QStringLiteral("btnExcluirColunas"),
-                              QStringLiteral("Excluir colunas"), QStyle::SP_TrashIcon);
+                              QStringLiteral("Excluir colunas"), {}, QStyle::SP_TrashIcon);
     btnUtilitarios = botao(tsDados, QStringLiteral("btnUtilitarios"), QStringLiteral("Utilitários"),
-                           QStyle::SP_FileDialogContentsView);
-    btnAbrir = botao(tsDados, QStringLiteral("btnAbrir"), QStringLiteral("Abrir texto..."),
+                           {}, QStyle::SP_FileDialogContentsView);
+    btnAbrir = botao(tsDados, QStringLiteral("btnAbrir"), QStringLiteral("Abrir texto..."), {},
                      QStyle::SP_DialogOpenButton);
-    btnFechar = botao(tsDados, QStringLiteral("btnFechar"), QStringLiteral("Fechar"),
+    btnFechar = botao(tsDados, QStringLiteral("btnFechar"), QStringLiteral("Fechar"), {},
                       QStyle::SP_DialogCloseButton);
     auto *barra = new QHBoxLayout;
     for (QPushButton *b :
@@ -158,9 +137,9 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
     ckbSelecionarTodas->setObjectName(QStringLiteral("ckbSelecionarTodas"));
     btnExcluirSelecionadas =
         botao(tsExcluirColunas, QStringLiteral("btnExcluirSelecionadas"),
-              QStringLiteral("Excluir colunas selecionadas"), QStyle::SP_TrashIcon);
+              QStringLiteral("Excluir colunas selecionadas"), {}, QStyle::SP_TrashIcon);
     btnCancelarColunas = botao(tsExcluirColunas, QStringLiteral("btnCancelarColunas"),
-                               QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
+                               QStringLiteral("Cancelar"), {}, QStyle::SP_DialogCancelButton);
     auto *botoesColunas = new QHBoxLayout;
     botoesColunas->addWidget(ckbSelecionarTodas);
     botoesColunas->addStretch(1);
@@ -168,8 +147,9 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
     botoesColunas->addWidget(btnCancelarColunas);
     auto *colunas = new QVBoxLayout(tsExcluirColunas);
     colunas->setContentsMargins(0, 0, 0, 0);
-    colunas->addWidget(
-        rotulo(tsExcluirColunas, QStringLiteral("Selecione as colunas que você quer excluir:")));
+    colunas->addWidget(rotulo(tsExcluirColunas, {},
+                              QStringLiteral("Selecione as colunas que você quer excluir:"),
+                              {.quebra = true}));
     colunas->addWidget(lstColunas, 1);
     colunas->addLayout(botoesColunas);
 
@@ -192,7 +172,7 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
     btnSubstituir = botao(tsUtilitarios, QStringLiteral("btnSubstituir"),
                           QStringLiteral("Substituir na coluna selecionada"));
     btnVoltar = botao(tsUtilitarios, QStringLiteral("btnVoltar"),
-                      QStringLiteral("Voltar para a lista de dados"), QStyle::SP_ArrowBack);
+                      QStringLiteral("Voltar para a lista de dados"), {}, QStyle::SP_ArrowBack);
     auto *escolha = new QHBoxLayout;
     escolha->addWidget(cmbColuna);
     escolha->addStretch(1);
@@ -215,14 +195,17 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
     voltar->addWidget(btnVoltar);
     auto *util = new QVBoxLayout(tsUtilitarios);
     util->setContentsMargins(0, 0, 0, 0);
-    util->addWidget(rotulo(tsUtilitarios, QStringLiteral("Utilitários"), true));
+    util->addWidget(
+        rotulo(tsUtilitarios, {}, QStringLiteral("Utilitários"), {.quebra = true, .titulo = true}));
     util->addWidget(rotulo(
-        tsUtilitarios,
-        QStringLiteral("Alguns utilitários úteis para aplicar nos dados antes de exportá-los:")));
+        tsUtilitarios, {},
+        QStringLiteral("Alguns utilitários úteis para aplicar nos dados antes de exportá-los:"),
+        {.quebra = true}));
     util->addSpacing(8);
     util->addWidget(
-        rotulo(tsUtilitarios,
-               QStringLiteral("Selecione a coluna que servirá como base para as funções:")));
+        rotulo(tsUtilitarios, {},
+               QStringLiteral("Selecione a coluna que servirá como base para as funções:"),
+               {.quebra = true}));
     util->addLayout(escolha);
     util->addSpacing(8);
     util->addLayout(operacoes);
@@ -236,7 +219,8 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
     pgcExport->addWidget(tsExcluirColunas);
     pgcExport->addWidget(tsUtilitarios);
     auto *principal = new QVBoxLayout(this);
-    principal->addWidget(rotulo(this, QStringLiteral("Exportação de dados:"), true));
+    principal->addWidget(
+        rotulo(this, {}, QStringLiteral("Exportação de dados:"), {.quebra = true, .titulo = true}));
     principal->addWidget(pgcExport, 1);
     resize(1000, 600);
 

@@ -1,4 +1,5 @@
 #include "FerramentasListaUi.h"
+#include "shell/Componentes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,14 +22,9 @@ void FerramentasListaUi::montarFerramentas(QWidget *janela, QHBoxLayout *barra, 
 
 void FerramentasListaUi::montarBarra(QWidget *janela, QHBoxLayout *barra, QWidget *tsDados)
 {
-    const auto botaoBarra = [janela, barra](const QString &nome, const QString &texto,
-                                            const QString &dica, QStyle::StandardPixmap icone) {
-        auto *b =
-            new QPushButton(janela->style()->standardIcon(icone), texto, barra->parentWidget());
-        b->setObjectName(nome);
-        b->setToolTip(dica);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
+    const auto botaoBarra = [barra](const QString &nome, const QString &texto, const QString &dica,
+                                    QStyle::StandardPixmap icone) {
+        QPushButton *b = Componentes::botaoBarra(barra->parentWidget(), nome, texto, dica, icone);
         barra->insertWidget(barra->count() - 1, b);
         return b;
     };

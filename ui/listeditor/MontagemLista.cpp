@@ -1,6 +1,7 @@
 #include "MontagemLista.h"
 
 #include "TfrmLista.h"
+#include "shell/Componentes.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -13,27 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, const QString &dica,
-                   QStyle::StandardPixmap icone)
-{
-    auto *b = new QPushButton(pai->style()->standardIcon(icone), texto, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLabel *rotulo(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
-} // namespace
+using namespace Componentes;
 
 QHBoxLayout *MontagemLista::montar(TfrmLista &frm)
 {
@@ -63,31 +44,32 @@ QHBoxLayout *MontagemLista::criarBarra(TfrmLista &frm)
     QWidget *pn = frm.pnToolbar = new QWidget(&frm);
     pn->setObjectName(QStringLiteral("pnToolbar"));
     frm.btnAbrirLista =
-        botao(pn, QStringLiteral("btnAbrirLista"), QStringLiteral("Abrir lista"),
-              QStringLiteral("Abre um arquivo de dados"), QStyle::SP_DialogOpenButton);
-    frm.btnAbrirInserir = botao(pn, QStringLiteral("btnAbrirInserir"),
-                                QStringLiteral("Abrir / Inserir"), QString(), QStyle::SP_FileIcon);
-    frm.btnDigitar = botao(pn, QStringLiteral("btnDigitar"), QString(),
-                           QStringLiteral("(F3) Insere dados na sua lista de trabalho"),
-                           QStyle::SP_FileDialogDetailedView);
-    frm.btnColar = botao(pn, QStringLiteral("btnColar"), QStringLiteral("Colar"),
-                         QStringLiteral("Cola dados da área de transferência (CTRL + V)"),
-                         QStyle::SP_FileDialogContentsView);
+        botaoBarra(pn, QStringLiteral("btnAbrirLista"), QStringLiteral("Abrir lista"),
+                   QStringLiteral("Abre um arquivo de dados"), QStyle::SP_DialogOpenButton);
+    frm.btnAbrirInserir =
+        botaoBarra(pn, QStringLiteral("btnAbrirInserir"), QStringLiteral("Abrir / Inserir"),
+                   QString(), QStyle::SP_FileIcon);
+    frm.btnDigitar = botaoBarra(pn, QStringLiteral("btnDigitar"), QString(),
+                                QStringLiteral("(F3) Insere dados na sua lista de trabalho"),
+                                QStyle::SP_FileDialogDetailedView);
+    frm.btnColar = botaoBarra(pn, QStringLiteral("btnColar"), QStringLiteral("Colar"),
+                              QStringLiteral("Cola dados da área de transferência (CTRL + V)"),
+                              QStyle::SP_FileDialogContentsView);
     frm.btnNovaLista =
-        botao(pn, QStringLiteral("btnNovaLista"), QString(),
-              QStringLiteral("Descarta a lista atual e inicia uma nova lista de trabalho"),
-              QStyle::SP_FileDialogNewFolder);
-    frm.btnSalvar =
-        botao(pn, QStringLiteral("btnSalvar"), QString(),
-              QStringLiteral("Salva os dados no arquivo carregado"), QStyle::SP_DialogSaveButton);
+        botaoBarra(pn, QStringLiteral("btnNovaLista"), QString(),
+                   QStringLiteral("Descarta a lista atual e inicia uma nova lista de trabalho"),
+                   QStyle::SP_FileDialogNewFolder);
+    frm.btnSalvar = botaoBarra(pn, QStringLiteral("btnSalvar"), QString(),
+                               QStringLiteral("Salva os dados no arquivo carregado"),
+                               QStyle::SP_DialogSaveButton);
     frm.btnSalvarComo =
-        botao(pn, QStringLiteral("btnSalvarComo"), QString(),
-              QStringLiteral("Salvar como um novo arquivo..."), QStyle::SP_DriveFDIcon);
+        botaoBarra(pn, QStringLiteral("btnSalvarComo"), QString(),
+                   QStringLiteral("Salvar como um novo arquivo..."), QStyle::SP_DriveFDIcon);
     frm.btnSalvarExportar =
-        botao(pn, QStringLiteral("btnSalvarExportar"), QStringLiteral("Salvar / Exportar..."),
-              QString(), QStyle::SP_ArrowDown);
-    frm.btnEditar = botao(pn, QStringLiteral("btnEditar"), QStringLiteral("Editar"), QString(),
-                          QStyle::SP_ArrowDown);
+        botaoBarra(pn, QStringLiteral("btnSalvarExportar"), QStringLiteral("Salvar / Exportar..."),
+                   QString(), QStyle::SP_ArrowDown);
+    frm.btnEditar = botaoBarra(pn, QStringLiteral("btnEditar"), QStringLiteral("Editar"), QString(),
+                               QStyle::SP_ArrowDown);
     auto *barra = new QHBoxLayout(pn);
     barra->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b :

@@ -3,6 +3,7 @@
 #include "DelegadoNomesColunas.h"
 #include "base/ListGrid.h"
 #include "listeditor/OperacoesColuna.h"
+#include "shell/Componentes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,26 +20,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Componentes;
+
 namespace {
-
-template <typename W> W *nomear(W *w, const QString &nome)
-{
-    w->setObjectName(nome);
-    return w;
-}
-
-QLabel *texto(QWidget *pai, const QString &t)
-{
-    auto *l = new QLabel(t, pai);
-    l->setWordWrap(true);
-    return l;
-}
 
 // A tool page inside the tool page control: the title on top, then what the caller lays out.
 QWidget *novaPagina(QStackedWidget *pgcLista, const QString &nome, const QString &titulo,
                     QVBoxLayout **layout)
 {
-    auto *pagina = nomear(new QWidget(pgcLista), nome);
+    auto *pagina = nomeado(new QWidget(pgcLista), nome);
     auto *margens = new QHBoxLayout(pagina);
     margens->setContentsMargins(16, 12, 16, 12);
     // Lines of text and fields stay readable on a wide window.
@@ -49,12 +39,7 @@ QWidget *novaPagina(QStackedWidget *pgcLista, const QString &nome, const QString
     auto *l = new QVBoxLayout(conteudo);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
-    auto *lb = new QLabel(titulo, conteudo);
-    QFont f = lb->font();
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    f.setBold(true);
-    lb->setFont(f);
-    l->addWidget(lb);
+    l->addWidget(rotulo(conteudo, {}, titulo, {.titulo = true}));
     l->addSpacing(4);
     pgcLista->addWidget(pagina);
     *layout = l;
@@ -68,7 +53,7 @@ void PaginasFerramentasUi::montarPaginas(QStackedWidget *pgcLista)
     QVBoxLayout *l = nullptr;
     tsDefinirColunas = novaPagina(pgcLista, QStringLiteral("tsDefinirColunas"),
                                   QStringLiteral("Definir colunas"), &l);
-    gridColunas = nomear(new QTableWidget(0, 2, tsDefinirColunas), QStringLiteral("gridColunas"));
+    gridColunas = nomeado(new QTableWidget(0, 2, tsDefinirColunas), QStringLiteral("gridColunas"));
     gridColunas->setHorizontalHeaderLabels(
         {QStringLiteral("Exemplo"), QStringLiteral("Nome do campo")});
     gridColunas->horizontalHeader()->setStretchLastSection(true);
@@ -80,12 +65,13 @@ void PaginasFerramentasUi::montarPaginas(QStackedWidget *pgcLista)
 
     tsEliminarColuna = novaPagina(pgcLista, QStringLiteral("tsEliminarColuna"),
                                   QStringLiteral("Eliminar coluna"), &l);
-    l->addWidget(texto(tsEliminarColuna, QStringLiteral("Marque as colunas que quer eliminar:")));
+    l->addWidget(rotulo(tsEliminarColuna, {},
+                        QStringLiteral("Marque as colunas que quer eliminar:"), {.quebra = true}));
     lstEliminarColunas =
-        nomear(new QListWidget(tsEliminarColuna), QStringLiteral("lstEliminarColunas"));
+        nomeado(new QListWidget(tsEliminarColuna), QStringLiteral("lstEliminarColunas"));
     l->addWidget(lstEliminarColunas, 1);
-    ckbMarcarTodas = nomear(new QCheckBox(QStringLiteral("Marcar / desmarcar todas")),
-                            QStringLiteral("ckbMarcarTodas"));
+    ckbMarcarTodas = nomeado(new QCheckBox(QStringLiteral("Marcar / desmarcar todas")),
+                             QStringLiteral("ckbMarcarTodas"));
     QObject::connect(ckbMarcarTodas, &QCheckBox::clicked, ckbMarcarTodas, [this] {
         for (int i = 0; i < lstEliminarColunas->count(); ++i)
             lstEliminarColunas->item(i)->setCheckState(ckbMarcarTodas->checkState());
@@ -98,46 +84,55 @@ void PaginasFerramentasUi::montarPaginas(QStackedWidget *pgcLista)
 
     tsRepetidos = novaPagina(pgcLista, QStringLiteral("tsRepetidos"),
                              QStringLiteral("Excluir repetidos"), &l);
-    l->addWidget(texto(tsRepetidos, QStringLiteral("Qual coluna servirá como base para a "
-                                                   "eliminação de registros repetidos?")));
-    cmbColunaRepetidos = nomear(new QComboBox, QStringLiteral("cmbColunaRepetidos"));
+    l->addWidget(rotulo(tsRepetidos, {},
+                        QStringLiteral("Qual coluna servirá como base para a "
+                                       "eliminação de registros repetidos?"),
+                        {.quebra = true}));
+    cmbColunaRepetidos = nomeado(new QComboBox, QStringLiteral("cmbColunaRepetidos"));
     l->addWidget(cmbColunaRepetidos);
     btnAplicarRepetidos =
         acaoEVoltar(l, QStringLiteral("btnAplicarRepetidos"), QStringLiteral("Aplicar"));
 
     tsExclusao = novaPagina(pgcLista, QStringLiteral("tsExclusao"),
                             QStringLiteral("Usar lista de exclusão"), &l);
-    l->addWidget(texto(
-        tsExclusao,
+    l->addWidget(rotulo(
+        tsExclusao, {},
         QStringLiteral("Elimine das sua lista os e-mails que estiverem contidos em outros "
                        "arquivos. É comum usar como listas de exclusão os e-mails que já "
-                       "receberam uma campanha recente, os descadastrados e os que reclamaram.")));
-    l->addWidget(texto(tsExclusao, QStringLiteral("Selecione a coluna que contém os e-mails:")));
-    cmbColunaExclusao = nomear(new QComboBox, QStringLiteral("cmbColunaExclusao"));
+                       "receberam uma campanha recente, os descadastrados e os que reclamaram."),
+        {.quebra = true}));
+    l->addWidget(rotulo(tsExclusao, {}, QStringLiteral("Selecione a coluna que contém os e-mails:"),
+                        {.quebra = true}));
+    cmbColunaExclusao = nomeado(new QComboBox, QStringLiteral("cmbColunaExclusao"));
     l->addWidget(cmbColunaExclusao);
     btnSelecionarArquivos = acaoEVoltar(l, QStringLiteral("btnSelecionarArquivos"),
                                         QStringLiteral("Selecionar arquivos..."));
 
     tsOtimizacao = novaPagina(pgcLista, QStringLiteral("tsOtimizacao"),
                               QStringLiteral("Otimização seletiva de e-mails"), &l);
-    l->addWidget(texto(tsOtimizacao, QStringLiteral("Enxugue sua lista de destinatários e "
-                                                    "maximize os resultados de suas campanhas:")));
+    l->addWidget(rotulo(tsOtimizacao, {},
+                        QStringLiteral("Enxugue sua lista de destinatários e "
+                                       "maximize os resultados de suas campanhas:"),
+                        {.quebra = true}));
     auto *linhaMaximo = new QHBoxLayout;
     linhaMaximo->addWidget(new QLabel(QStringLiteral("Deixar no máximo")));
-    edtMaximo = nomear(new QLineEdit(QStringLiteral("5")), QStringLiteral("edtMaximo"));
+    edtMaximo = nomeado(new QLineEdit(QStringLiteral("5")), QStringLiteral("edtMaximo"));
     edtMaximo->setMaximumWidth(60);
     linhaMaximo->addWidget(edtMaximo);
     linhaMaximo->addWidget(new QLabel(QStringLiteral("e-mails de cada domínio")));
     linhaMaximo->addStretch(1);
     l->addLayout(linhaMaximo);
-    l->addWidget(texto(tsOtimizacao, QStringLiteral("Priorizar deixar na lista e-mails que tenham "
-                                                    "os seguintes termos: (ex: contato@, sac@)")));
-    mmoTermos = nomear(new QPlainTextEdit(QStringLiteral("contato@")), QStringLiteral("mmoTermos"));
+    l->addWidget(rotulo(tsOtimizacao, {},
+                        QStringLiteral("Priorizar deixar na lista e-mails que tenham "
+                                       "os seguintes termos: (ex: contato@, sac@)"),
+                        {.quebra = true}));
+    mmoTermos =
+        nomeado(new QPlainTextEdit(QStringLiteral("contato@")), QStringLiteral("mmoTermos"));
     mmoTermos->setMaximumHeight(110);
     l->addWidget(mmoTermos);
-    ckbGratuitos = nomear(new QCheckBox(QStringLiteral("Ignorar e-mails dos principais provedores "
-                                                       "gratuitos (Gmail. Yahoo, Hotmail etc.)")),
-                          QStringLiteral("ckbGratuitos"));
+    ckbGratuitos = nomeado(new QCheckBox(QStringLiteral("Ignorar e-mails dos principais provedores "
+                                                        "gratuitos (Gmail. Yahoo, Hotmail etc.)")),
+                           QStringLiteral("ckbGratuitos"));
     ckbGratuitos->setChecked(true);
     l->addWidget(ckbGratuitos);
     btnOtimizar = acaoEVoltar(l, QStringLiteral("btnOtimizar"),
@@ -145,18 +140,24 @@ void PaginasFerramentasUi::montarPaginas(QStackedWidget *pgcLista)
 
     tsNomes = novaPagina(pgcLista, QStringLiteral("tsNomes"),
                          QStringLiteral("Identificar nomes dos contatos a partir dos e-mails"), &l);
-    l->addWidget(texto(tsNomes, QStringLiteral("Alguns estudos indicam que mensagens "
-                                               "personalizadas tem até 80% mais engajamento")));
-    l->addWidget(texto(tsNomes, QStringLiteral("Selecione a seguir a coluna de sua lista que "
-                                               "contém os e-mails:")));
-    cmbColunaNomes = nomear(new QComboBox, QStringLiteral("cmbColunaNomes"));
+    l->addWidget(rotulo(tsNomes, {},
+                        QStringLiteral("Alguns estudos indicam que mensagens "
+                                       "personalizadas tem até 80% mais engajamento"),
+                        {.quebra = true}));
+    l->addWidget(rotulo(tsNomes, {},
+                        QStringLiteral("Selecione a seguir a coluna de sua lista que "
+                                       "contém os e-mails:"),
+                        {.quebra = true}));
+    cmbColunaNomes = nomeado(new QComboBox, QStringLiteral("cmbColunaNomes"));
     l->addWidget(cmbColunaNomes);
-    l->addWidget(texto(tsNomes, QStringLiteral("Se o nome não puder ser identificado, fazer o "
-                                               "seguinte:")));
-    rbDeixarEmBranco = nomear(new QRadioButton(QStringLiteral("Deixar em branco")),
-                              QStringLiteral("rbDeixarEmBranco"));
+    l->addWidget(rotulo(tsNomes, {},
+                        QStringLiteral("Se o nome não puder ser identificado, fazer o "
+                                       "seguinte:"),
+                        {.quebra = true}));
+    rbDeixarEmBranco = nomeado(new QRadioButton(QStringLiteral("Deixar em branco")),
+                               QStringLiteral("rbDeixarEmBranco"));
     rbDeixarEmBranco->setChecked(true);
-    rbAmigavel = nomear(
+    rbAmigavel = nomeado(
         new QRadioButton(QStringLiteral("Usar formato amigável baseado no prefixo do email. Ex: "
                                         "joao.silva@empresa.com.br fica @joao.silva")),
         QStringLiteral("rbAmigavel"));
@@ -166,22 +167,27 @@ void PaginasFerramentasUi::montarPaginas(QStackedWidget *pgcLista)
 
     tsGerarEmail = novaPagina(pgcLista, QStringLiteral("tsGerarEmail"),
                               QStringLiteral("Gerador de e-mails por domínio"), &l);
-    l->addWidget(texto(tsGerarEmail,
-                       QStringLiteral("Este utilitário gera e-mails a partir dos domínios "
-                                      "existentes em sua lista carregada. Para cada domínio, "
-                                      "são acrescentados os e-mails com os prefixos abaixo.")));
-    l->addWidget(texto(tsGerarEmail, QStringLiteral("Selecione a coluna que contém os e-mails: ")));
-    cmbColunaGerar = nomear(new QComboBox, QStringLiteral("cmbColunaGerar"));
+    l->addWidget(rotulo(tsGerarEmail, {},
+                        QStringLiteral("Este utilitário gera e-mails a partir dos domínios "
+                                       "existentes em sua lista carregada. Para cada domínio, "
+                                       "são acrescentados os e-mails com os prefixos abaixo."),
+                        {.quebra = true}));
+    l->addWidget(rotulo(tsGerarEmail, {},
+                        QStringLiteral("Selecione a coluna que contém os e-mails: "),
+                        {.quebra = true}));
+    cmbColunaGerar = nomeado(new QComboBox, QStringLiteral("cmbColunaGerar"));
     l->addWidget(cmbColunaGerar);
-    l->addWidget(texto(tsGerarEmail, QStringLiteral("Defina os prefixos que você quer gerar para "
-                                                    "cada domínio:")));
-    mmoPrefixos = nomear(new QPlainTextEdit(QStringLiteral("contato\nsuporte\natendimento")),
-                         QStringLiteral("mmoPrefixos"));
+    l->addWidget(rotulo(tsGerarEmail, {},
+                        QStringLiteral("Defina os prefixos que você quer gerar para "
+                                       "cada domínio:"),
+                        {.quebra = true}));
+    mmoPrefixos = nomeado(new QPlainTextEdit(QStringLiteral("contato\nsuporte\natendimento")),
+                          QStringLiteral("mmoPrefixos"));
     mmoPrefixos->setMaximumHeight(110);
     l->addWidget(mmoPrefixos);
-    ckbPadrao = nomear(new QCheckBox(QStringLiteral("Também gerar e-mail no formato padrão: ex: "
-                                                    "empresa@empresa.com.br")),
-                       QStringLiteral("ckbPadrao"));
+    ckbPadrao = nomeado(new QCheckBox(QStringLiteral("Também gerar e-mail no formato padrão: ex: "
+                                                     "empresa@empresa.com.br")),
+                        QStringLiteral("ckbPadrao"));
     ckbPadrao->setChecked(true);
     l->addWidget(ckbPadrao);
     btnGerarEmails =
@@ -189,25 +195,28 @@ void PaginasFerramentasUi::montarPaginas(QStackedWidget *pgcLista)
 
     tsExtrator = novaPagina(pgcLista, QStringLiteral("tsExtrator"),
                             QStringLiteral("Extrator de e-mails"), &l);
-    l->addWidget(texto(tsExtrator,
-                       QStringLiteral("Desde que você consiga copiar os dados brutos, basta colar "
-                                      "aqui para que este utilitário faça uma extração dos "
-                                      "e-mails. Você pode copiar dados da web, PDF, Excel, Word "
-                                      "etc.")));
+    l->addWidget(rotulo(tsExtrator, {},
+                        QStringLiteral("Desde que você consiga copiar os dados brutos, basta colar "
+                                       "aqui para que este utilitário faça uma extração dos "
+                                       "e-mails. Você pode copiar dados da web, PDF, Excel, Word "
+                                       "etc."),
+                        {.quebra = true}));
     auto *linhaMemo = new QHBoxLayout;
     linhaMemo->addWidget(
-        texto(tsExtrator, QStringLiteral("Cole no campo abaixo o texto de onde os e-mails serão "
-                                         "extraídos:")),
+        rotulo(tsExtrator, {},
+               QStringLiteral("Cole no campo abaixo o texto de onde os e-mails serão "
+                              "extraídos:"),
+               {.quebra = true}),
         1);
-    auto *lbLimpar = nomear(new QLabel(QStringLiteral("<a href=\"#\">Limpar dados</a>")),
-                            QStringLiteral("lbLimpar"));
+    auto *lbLimpar = nomeado(new QLabel(QStringLiteral("<a href=\"#\">Limpar dados</a>")),
+                             QStringLiteral("lbLimpar"));
     QObject::connect(lbLimpar, &QLabel::linkActivated, lbLimpar, [this] { mmoExtrator->clear(); });
     linhaMemo->addWidget(lbLimpar);
     l->addLayout(linhaMemo);
-    mmoExtrator = nomear(new QPlainTextEdit, QStringLiteral("mmoExtrator"));
+    mmoExtrator = nomeado(new QPlainTextEdit, QStringLiteral("mmoExtrator"));
     l->addWidget(mmoExtrator, 1);
-    ckbBruto = nomear(new QCheckBox(QStringLiteral("Usar extrator bruto (só e-mails)")),
-                      QStringLiteral("ckbBruto"));
+    ckbBruto = nomeado(new QCheckBox(QStringLiteral("Usar extrator bruto (só e-mails)")),
+                       QStringLiteral("ckbBruto"));
     l->addWidget(ckbBruto);
     btnRodarExtrator =
         acaoEVoltar(l, QStringLiteral("btnRodarExtrator"), QStringLiteral("Rodar o extrator"));
@@ -220,20 +229,23 @@ void PaginasFerramentasUi::montarSubstituir(QStackedWidget *pgcLista)
     QVBoxLayout *l = nullptr;
     tsSubstituir = novaPagina(pgcLista, QStringLiteral("tsSubstituir"),
                               QStringLiteral("Substituir / alterar"), &l);
-    l->addWidget(texto(tsSubstituir, QStringLiteral("Selecione a coluna que será modificada:")));
-    cmbColunaSubstituir = nomear(new QComboBox, QStringLiteral("cmbColunaSubstituir"));
+    l->addWidget(rotulo(tsSubstituir, {}, QStringLiteral("Selecione a coluna que será modificada:"),
+                        {.quebra = true}));
+    cmbColunaSubstituir = nomeado(new QComboBox, QStringLiteral("cmbColunaSubstituir"));
     l->addWidget(cmbColunaSubstituir);
-    auto *lbAcao = texto(tsSubstituir, QStringLiteral("Defina a ação a ser executada:"));
+    auto *lbAcao = rotulo(tsSubstituir, {}, QStringLiteral("Defina a ação a ser executada:"),
+                          {.quebra = true});
     l->addWidget(lbAcao);
-    lstAcoes = nomear(new QListWidget, QStringLiteral("lstAcoes"));
+    lstAcoes = nomeado(new QListWidget, QStringLiteral("lstAcoes"));
     lstAcoes->addItems(nomesAcoesColuna());
     lstAcoes->setMaximumHeight(lstAcoes->sizeHintForRow(0) * 5 + 8);
     l->addWidget(lstAcoes);
-    auto *lbBusca = texto(tsSubstituir, QStringLiteral("Substituir o seguinte texto:"));
-    edtBusca = nomear(new QLineEdit, QStringLiteral("edtBusca"));
+    auto *lbBusca =
+        rotulo(tsSubstituir, {}, QStringLiteral("Substituir o seguinte texto:"), {.quebra = true});
+    edtBusca = nomeado(new QLineEdit, QStringLiteral("edtBusca"));
     // Its text follows the action chosen.
-    auto *lbTexto = texto(tsSubstituir, {});
-    edtTexto = nomear(new QLineEdit, QStringLiteral("edtTexto"));
+    auto *lbTexto = rotulo(tsSubstituir, {}, {}, {.quebra = true});
+    edtTexto = nomeado(new QLineEdit, QStringLiteral("edtTexto"));
     for (QWidget *w : std::initializer_list<QWidget *>{lbBusca, edtBusca, lbTexto, edtTexto})
         l->addWidget(w);
     btnAplicarSubstituir =
@@ -261,7 +273,7 @@ QPushButton *PaginasFerramentasUi::acaoEVoltar(QVBoxLayout *layout, const QStrin
                                                const QString &texto)
 {
     auto *linha = new QHBoxLayout;
-    auto *ok = nomear(new QPushButton(texto), nome);
+    auto *ok = nomeado(new QPushButton(texto), nome);
     auto *voltar = new QPushButton(QStringLiteral("Voltar"));
     voltar->setObjectName(QStringLiteral("btnVoltar"));
     botoesVoltar << voltar;

@@ -2,6 +2,7 @@
 
 #include "TfrmContas.h"
 #include "mail/GradeContas.h"
+#include "shell/Componentes.h"
 #include "shell/Janelas.h"
 
 #include <QCheckBox>
@@ -19,25 +20,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Componentes;
+
 namespace {
-
-QLabel *rotulo(const QString &texto, QWidget *pai, const QString &nome = {})
-{
-    auto *l = new QLabel(texto, pai);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
-QPushButton *botao(const QString &nome, const QString &texto, QWidget *pai)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *campo(const QString &nome, QWidget *pai)
 {
@@ -60,20 +45,22 @@ void MontagemContas::montar(TfrmContas &f, QAbstractItemModel *modelo)
 {
     // Header.
     auto *cabecalho = new QWidget(&f);
-    f.lbTitulo = rotulo(QStringLiteral("Contas de e-mail cadastradas"), cabecalho,
-                        QStringLiteral("lbTitulo"));
+    f.lbTitulo =
+        rotulo(cabecalho, QStringLiteral("lbTitulo"),
+               QStringLiteral("Contas de e-mail cadastradas"), {.quebra = true, .soTexto = true});
     QFont maior = f.lbTitulo->font();
     maior.setBold(true);
     maior.setPointSizeF(maior.pointSizeF() * 1.4);
     f.lbTitulo->setFont(maior);
-    f.lbSubtitulo = rotulo(QStringLiteral("Cadastre aqui todas as contas de e-mail das quais você "
+    f.lbSubtitulo = rotulo(cabecalho, QStringLiteral("lbSubtitulo"),
+                           QStringLiteral("Cadastre aqui todas as contas de e-mail das quais você "
                                           "quer que o Tarvimel monitore"),
-                           cabecalho, QStringLiteral("lbSubtitulo"));
-    f.btnAjuda = botao(QStringLiteral("btnAjuda"), QString(), cabecalho);
+                           {.quebra = true, .soTexto = true});
+    f.btnAjuda = botao(cabecalho, QStringLiteral("btnAjuda"), QString());
     f.btnAjuda->setIcon(f.style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     f.btnAjuda->setFlat(true);
     f.btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    f.btnFechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar (ESC)"), cabecalho);
+    f.btnFechar = botao(cabecalho, QStringLiteral("btnFechar"), QStringLiteral("Fechar (ESC)"));
     auto *textos = new QVBoxLayout;
     textos->addWidget(f.lbTitulo);
     textos->addWidget(f.lbSubtitulo);
@@ -101,9 +88,9 @@ void MontagemContas::montar(TfrmContas &f, QAbstractItemModel *modelo)
     pg.setColor(QPalette::HighlightedText, Qt::white);
     f.gridContas->setPalette(pg);
     f.btnNovaConta =
-        botao(QStringLiteral("btnNovaConta"), QStringLiteral("Nova conta de e-mail"), tsContas);
+        botao(tsContas, QStringLiteral("btnNovaConta"), QStringLiteral("Nova conta de e-mail"));
     f.btnExcluirConta =
-        botao(QStringLiteral("btnExcluirConta"), QStringLiteral("Excluir conta"), tsContas);
+        botao(tsContas, QStringLiteral("btnExcluirConta"), QStringLiteral("Excluir conta"));
     f.ckbMostrarSenhas = new QCheckBox(QStringLiteral("Mostrar senhas"), tsContas);
     f.ckbMostrarSenhas->setObjectName(QStringLiteral("ckbMostrarSenhas"));
     auto *barraContas = new QHBoxLayout;
@@ -125,13 +112,15 @@ void MontagemContas::montar(TfrmContas &f, QAbstractItemModel *modelo)
     f.edtSenha->setEchoMode(QLineEdit::Password);
     f.ckbContaAtiva = new QCheckBox(QStringLiteral("Conta ativa"), tsDetalhes);
     f.ckbContaAtiva->setObjectName(QStringLiteral("ckbContaAtiva"));
-    f.btnAvancar = botao(QStringLiteral("btnAvancar"), QStringLiteral("Avançar"), tsDetalhes);
-    f.btnCancelar = botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), tsDetalhes);
+    f.btnAvancar = botao(tsDetalhes, QStringLiteral("btnAvancar"), QStringLiteral("Avançar"));
+    f.btnCancelar = botao(tsDetalhes, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     auto *l2 = new QVBoxLayout(tsDetalhes);
-    l2->addWidget(
-        rotulo(QStringLiteral("Endereço de e-mail (ex.: contato@seudominio.com.br):"), tsDetalhes));
+    l2->addWidget(rotulo(tsDetalhes, {},
+                         QStringLiteral("Endereço de e-mail (ex.: contato@seudominio.com.br):"),
+                         {.quebra = true, .soTexto = true}));
     l2->addWidget(f.edtEmail);
-    l2->addWidget(rotulo(QStringLiteral("Senha da conta de e-mail:"), tsDetalhes));
+    l2->addWidget(rotulo(tsDetalhes, {}, QStringLiteral("Senha da conta de e-mail:"),
+                         {.quebra = true, .soTexto = true}));
     l2->addWidget(f.edtSenha);
     l2->addWidget(f.ckbContaAtiva);
     l2->addStretch(1);
@@ -149,8 +138,8 @@ void MontagemContas::montar(TfrmContas &f, QAbstractItemModel *modelo)
     f.edtImapPorta = campo(QStringLiteral("edtImapPorta"), tsAvancadas);
     f.edtImapUsuario = campo(QStringLiteral("edtImapUsuario"), tsAvancadas);
     f.cmbImapUsarTLS = lista(QStringLiteral("cmbImapUsarTLS"), OpcoesConta::usarTls(), tsAvancadas);
-    f.shpMarcador =
-        rotulo(QStringLiteral("◀ preencha"), tsAvancadas, QStringLiteral("shpMarcador"));
+    f.shpMarcador = rotulo(tsAvancadas, QStringLiteral("shpMarcador"), QStringLiteral("◀ preencha"),
+                           {.quebra = true, .soTexto = true});
     f.shpMarcador->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     f.shpMarcador->hide();
     manterLugarQuandoOculto(f.shpMarcador);
@@ -178,9 +167,10 @@ void MontagemContas::montar(TfrmContas &f, QAbstractItemModel *modelo)
     f.cmbImapMetodoSSL =
         lista(QStringLiteral("cmbImapMetodoSSL"), OpcoesConta::metodoSsl(), f.pnAvancadas);
     auto *la = new QVBoxLayout(f.pnAvancadas);
-    la->addWidget(rotulo(QStringLiteral("Configurações mais avançadas ainda... (Raramente precisa "
+    la->addWidget(rotulo(f.pnAvancadas, {},
+                         QStringLiteral("Configurações mais avançadas ainda... (Raramente precisa "
                                         "alterar algo aqui)"),
-                         f.pnAvancadas));
+                         {.quebra = true, .soTexto = true}));
     auto *maisAvancadas = new QFormLayout;
     maisAvancadas->addRow(QStringLiteral("Tipo de autenticação:"), f.cmbImapTipoAutenticacao);
     maisAvancadas->addRow(QStringLiteral("Versão do IP:"), f.cmbImapVersaoIP);
@@ -189,11 +179,11 @@ void MontagemContas::montar(TfrmContas &f, QAbstractItemModel *modelo)
     la->addLayout(maisAvancadas);
     f.pnAvancadas->hide();
 
-    f.btnConfigurarAuto = botao(QStringLiteral("btnConfigurarAuto"),
-                                QStringLiteral("Tentar configurar automaticamente"), tsAvancadas);
-    f.btnSalvar = botao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), tsAvancadas);
+    f.btnConfigurarAuto = botao(tsAvancadas, QStringLiteral("btnConfigurarAuto"),
+                                QStringLiteral("Tentar configurar automaticamente"));
+    f.btnSalvar = botao(tsAvancadas, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
     f.btnTestar =
-        botao(QStringLiteral("btnTestar"), QStringLiteral("Testar conta agora!"), tsAvancadas);
+        botao(tsAvancadas, QStringLiteral("btnTestar"), QStringLiteral("Testar conta agora!"));
     auto *barraAvancadas = new QHBoxLayout;
     barraAvancadas->addWidget(f.btnConfigurarAuto);
     barraAvancadas->addStretch(1);

@@ -5,6 +5,7 @@
 #include "base/Mensagens.h"
 #include "mail/BaseNegativaPropria.h"
 #include "mail/ChecagemRetornos.h"
+#include "shell/Componentes.h"
 #include "shell/Janelas.h"
 #include "sync/ServicoSync.h"
 
@@ -24,6 +25,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace Componentes;
 
 namespace {
 
@@ -64,19 +67,6 @@ const QString kDica = QStringLiteral(
     "fornece. Esse módulo é uma cortesia e não damos nenhuma garantia sobre ele funcionar agora "
     "ou continuar funcionando no futuro.");
 
-template <typename T> T *nomeado(T *w, const QString &nome)
-{
-    w->setObjectName(nome);
-    return w;
-}
-
-QPushButton *botao(const QString &nome, const QString &texto, QWidget *pai)
-{
-    auto *b = nomeado(new QPushButton(texto, pai), nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QToolButton *botaoAjuda(const QString &nome, const QString &texto, QWidget *pai)
 {
     auto *b = nomeado(new QToolButton(pai), nome);
@@ -84,18 +74,6 @@ QToolButton *botaoAjuda(const QString &nome, const QString &texto, QWidget *pai)
     b->setToolTip(QStringLiteral("Ajuda"));
     QObject::connect(b, &QToolButton::clicked, b, [texto] { exibirAjuda(texto); });
     return b;
-}
-
-QLabel *rotulo(const QString &texto, QWidget *pai, bool negrito = false)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setWordWrap(true);
-    if (negrito) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
 }
 
 } // namespace
@@ -107,8 +85,8 @@ const QString &MontagemMensagens::dica()
 
 void MontagemMensagens::montar(TfrmMensagens &j)
 {
-    j.btnChecar = botao(QStringLiteral("btnChecar"), QStringLiteral("Checar erros retornados"), &j);
-    j.btnCancelar = botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), &j);
+    j.btnChecar = botao(&j, QStringLiteral("btnChecar"), QStringLiteral("Checar erros retornados"));
+    j.btnCancelar = botao(&j, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     j.btnCancelar->hide();
     j.ckbForcar = nomeado(new QCheckBox(QStringLiteral("Forçar checagem completa"), &j),
                           QStringLiteral("ckbForcar"));
@@ -116,12 +94,12 @@ void MontagemMensagens::montar(TfrmMensagens &j)
     j.pbProgresso = nomeado(new QProgressBar(&j), QStringLiteral("pbProgresso"));
     j.pbProgresso->hide();
     manterLugarQuandoOculto(j.pbProgresso);
-    j.lbSync = nomeado(rotulo(ServicoSync::textoLbSync(), &j), QStringLiteral("lbSync"));
+    j.lbSync = rotulo(&j, QStringLiteral("lbSync"), ServicoSync::textoLbSync(), {.quebra = true});
     j.lbSync->hide();
-    j.pnTrabalhando = nomeado(rotulo(QStringLiteral("Trabalhando..."), &j, true),
-                              QStringLiteral("pnTrabalhando"));
+    j.pnTrabalhando = rotulo(&j, QStringLiteral("pnTrabalhando"), QStringLiteral("Trabalhando..."),
+                             {.quebra = true, .negrito = true});
     j.pnTrabalhando->hide();
-    j.btnFechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar"), &j);
+    j.btnFechar = botao(&j, QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
 
     auto *topo = new QHBoxLayout;
     topo->addWidget(j.btnChecar);
@@ -151,8 +129,8 @@ QWidget *MontagemMensagens::paginaBase(TfrmMensagens &j)
     j.lbTotalContas = nomeado(new QLabel(p), QStringLiteral("lbTotalContas"));
     j.btnAjudaBase = botaoAjuda(QStringLiteral("btnAjudaBase"), kAjudaBase, p);
     j.btnConfigurarContas =
-        botao(QStringLiteral("btnConfigurarContas"), QStringLiteral("Configurar contas"), p);
-    j.btnApagarTudo = botao(QStringLiteral("btnApagarTudo"), QStringLiteral("Apagar tudo"), p);
+        botao(p, QStringLiteral("btnConfigurarContas"), QStringLiteral("Configurar contas"));
+    j.btnApagarTudo = botao(p, QStringLiteral("btnApagarTudo"), QStringLiteral("Apagar tudo"));
     auto *contadores = new QHBoxLayout;
     contadores->addWidget(new QLabel(QStringLiteral("De suas contas:"), p));
     contadores->addWidget(j.lbSeu);
@@ -200,10 +178,10 @@ QWidget *MontagemMensagens::paginaBase(TfrmMensagens &j)
     j.gridEmails->setColumnWidth(2, 200);
     j.gridEmails->setColumnWidth(3, 220);
 
-    j.btnExcluir = botao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), p);
-    j.btnNovoDescadastramento = botao(QStringLiteral("btnNovoDescadastramento"),
-                                      QStringLiteral("Novo descadastramento"), p);
-    j.btnSalvar = botao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), p);
+    j.btnExcluir = botao(p, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
+    j.btnNovoDescadastramento = botao(p, QStringLiteral("btnNovoDescadastramento"),
+                                      QStringLiteral("Novo descadastramento"));
+    j.btnSalvar = botao(p, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(j.btnExcluir);
     botoes->addWidget(j.btnNovoDescadastramento);
@@ -253,7 +231,7 @@ QWidget *MontagemMensagens::paginaConfiguracoes(TfrmMensagens &j)
         nomeado(new QCheckBox(QStringLiteral("Apagar mensagens de erro após checadas"), p),
                 QStringLiteral("ckbApagar"));
     j.btnSalvarConfiguracoes =
-        botao(QStringLiteral("btnSalvarConfiguracoes"), QStringLiteral("Salvar configurações"), p);
+        botao(p, QStringLiteral("btnSalvarConfiguracoes"), QStringLiteral("Salvar configurações"));
     j.mmoAssuntos = nomeado(new QPlainTextEdit(p), QStringLiteral("mmoAssuntos"));
     j.mmoCorpo = nomeado(new QPlainTextEdit(p), QStringLiteral("mmoCorpo"));
 
@@ -264,8 +242,9 @@ QWidget *MontagemMensagens::paginaConfiguracoes(TfrmMensagens &j)
     form->addRow(QStringLiteral("Ignorar mensagens com mais de:"), j.cmbDias);
     form->addRow(j.ckbApagar);
     form->addRow(rotulo(
+        p, {},
         QStringLiteral("Não apagará as mensagens que não forem detectadas como retornos de erro"),
-        p));
+        {.quebra = true}));
 
     auto *regras = nomeado(new QTabWidget(p), QStringLiteral("pgcRegras"));
     regras->addTab(j.mmoAssuntos, QStringLiteral("Assunto"));
@@ -277,10 +256,12 @@ QWidget *MontagemMensagens::paginaConfiguracoes(TfrmMensagens &j)
     auto *layout = new QVBoxLayout(p);
     layout->addLayout(form);
     layout->addSpacing(12);
-    layout->addWidget(rotulo(QStringLiteral("Exclusão personalizada"), p, true));
-    layout->addWidget(rotulo(QStringLiteral("Aproveite e elimine respostas automáticas e até SPAMs "
+    layout->addWidget(
+        rotulo(p, {}, QStringLiteral("Exclusão personalizada"), {.quebra = true, .negrito = true}));
+    layout->addWidget(rotulo(p, {},
+                             QStringLiteral("Aproveite e elimine respostas automáticas e até SPAMs "
                                             "das mensagens checadas!"),
-                             p));
+                             {.quebra = true}));
     layout->addWidget(regras, 1);
     layout->addLayout(botoes);
     return p;
@@ -304,19 +285,23 @@ QWidget *MontagemMensagens::paginaDescadastramentos(TfrmMensagens &j)
     linhaEmail->addWidget(j.edtEmail, 1);
     linhaEmail->addWidget(j.btnAjudaDescadastramento);
     auto *layout = new QVBoxLayout(p);
-    layout->addWidget(rotulo(QStringLiteral("O Tarvimel pode agregar automaticamente pedidos de "
+    layout->addWidget(rotulo(p, {},
+                             QStringLiteral("O Tarvimel pode agregar automaticamente pedidos de "
                                             "descadastramento recebidos por suas contas de e-mail"),
-                             p, true));
+                             {.quebra = true, .negrito = true}));
     layout->addWidget(rotulo(
-        QStringLiteral("Informe o e-mail por onde você quer receber os descadastramentos:"), p));
+        p, {}, QStringLiteral("Informe o e-mail por onde você quer receber os descadastramentos:"),
+        {.quebra = true}));
     layout->addLayout(linhaEmail);
     layout->addWidget(
-        rotulo(QStringLiteral("Opção 1: Use esse texto no código-fonte de suas mensagens:"), p));
+        rotulo(p, {}, QStringLiteral("Opção 1: Use esse texto no código-fonte de suas mensagens:"),
+               {.quebra = true}));
     layout->addWidget(j.mmoOpcao1);
-    layout->addWidget(rotulo(QStringLiteral("Opção 2: Use um texto de sua escolha para o "
+    layout->addWidget(rotulo(p, {},
+                             QStringLiteral("Opção 2: Use um texto de sua escolha para o "
                                             "descadastramento, colocando em algum lugar o "
                                             "seguinte link:"),
-                             p));
+                             {.quebra = true}));
     layout->addWidget(j.edtOpcao2);
     layout->addStretch(1);
 

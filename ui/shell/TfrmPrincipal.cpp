@@ -1,5 +1,6 @@
 #include "TfrmPrincipal.h"
 
+#include "Componentes.h"
 #include "Janelas.h"
 #include "base/Ambiente.h"
 #include "base/EnderecosWeb.h"
@@ -38,28 +39,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace Componentes;
+
 using namespace EspacoTrabalho;
-
-namespace {
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto,
-                   const QString &dica = {})
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel *texto(QWidget *pai, const QString &t)
-{
-    auto *l = new QLabel(t, pai);
-    l->setWordWrap(true);
-    return l;
-}
-
-} // namespace
 
 TfrmPrincipal::TfrmPrincipal(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp &http,
                              QWidget *launcher)
@@ -255,8 +237,8 @@ QWidget *TfrmPrincipal::criarPaginaMassa()
     cabecalho->addWidget(btnAjudaMassa);
     cabecalho->addStretch(1);
 
-    auto *chamada = texto(pagina, ArquivosMassa::chamada());
-    lbDicaArquivos = texto(pagina, ArquivosMassa::dica());
+    auto *chamada = rotulo(pagina, {}, ArquivosMassa::chamada(), {.quebra = true});
+    lbDicaArquivos = rotulo(pagina, {}, ArquivosMassa::dica(), {.quebra = true});
     lbDicaArquivos->setObjectName(QStringLiteral("lbDicaArquivos"));
 
     lstFiles = new QTreeWidget(pagina);
@@ -320,7 +302,7 @@ QWidget *TfrmPrincipal::criarPaginaConfiguracoes()
         QPushButton *b = botao(pagina, nome, legenda);
         b->setMinimumSize(260, 40);
         grade->addWidget(b, linha, 0);
-        grade->addWidget(texto(pagina, explicacao), linha, 1);
+        grade->addWidget(rotulo(pagina, {}, explicacao, {.quebra = true}), linha, 1);
         ++linha;
         return b;
     };

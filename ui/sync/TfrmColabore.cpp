@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 #include "base/Mensagens.h"
+#include "shell/Componentes.h"
 #include "shell/Janelas.h"
 #include "sync/ServicoSync.h"
 
@@ -16,34 +17,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace Componentes;
+
 namespace {
 
 QList<QPointer<QWidget>> &linksSemColaboracao()
 {
     static QList<QPointer<QWidget>> links;
     return links;
-}
-
-QLabel *rotulo(const QString &nome, const QString &texto, QWidget *pai, bool negrito = false)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    if (negrito) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
-QPushButton *botao(const QString &nome, const QString &texto, QWidget *pai)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QFrame *painel(const QString &nome, QLabel *status, QLabel *texto, QPushButton *botao, QWidget *pai)
@@ -73,13 +54,14 @@ TfrmColabore::TfrmColabore(ServicoSync &sync, QWidget *parent)
     setWindowTitle(QStringLiteral("Autorização para colaboração"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    lbTitulo = rotulo(QStringLiteral("lbTitulo"),
-                      QStringLiteral("Acesso aos dados colaborativos (online)"), this, true);
+    lbTitulo = rotulo(this, QStringLiteral("lbTitulo"),
+                      QStringLiteral("Acesso aos dados colaborativos (online)"),
+                      {.quebra = true, .soTexto = true, .negrito = true});
     QFont maior = lbTitulo->font();
     maior.setPointSizeF(maior.pointSizeF() * 1.3);
     lbTitulo->setFont(maior);
     lbExplicacao = rotulo(
-        QStringLiteral("lbExplicacao"),
+        this, QStringLiteral("lbExplicacao"),
         QStringLiteral("A validação colaborativa é um dos principais diferenciais do Tarvimel. "
                        "Dados não sensíveis, como domínios já validados (exemplo: "
                        "empresa.com.br) e e-mails inválidos (exemplo: "
@@ -87,14 +69,15 @@ TfrmColabore::TfrmColabore(ServicoSync &sync, QWidget *parent)
                        "dados online, onde se juntam aos dados enviados por todos os outros "
                        "usuários que mantêm essa função ativada, e então são usados para "
                        "validar os seus e-mails de forma muito mais rápida."),
-        this);
+        {.quebra = true, .soTexto = true});
     btnMaisInformacoes =
-        botao(QStringLiteral("btnMaisInformacoes"), QStringLiteral("Mais informações"), this);
+        botao(this, QStringLiteral("btnMaisInformacoes"), QStringLiteral("Mais informações"));
 
-    lbStatusAtivado = rotulo(QStringLiteral("lbStatusAtivado"),
-                             QStringLiteral("Status atual: Colaboração ATIVADA"), this, true);
+    lbStatusAtivado = rotulo(this, QStringLiteral("lbStatusAtivado"),
+                             QStringLiteral("Status atual: Colaboração ATIVADA"),
+                             {.quebra = true, .soTexto = true, .negrito = true});
     lbTextoAtivado = rotulo(
-        QStringLiteral("lbTextoAtivado"),
+        this, QStringLiteral("lbTextoAtivado"),
         QStringLiteral(
             "O uso de dados colaborativos torna a validação de e-mails muito mais rápida e "
             "precisa. Com essa configuração ativada, os testes de domínios e e-mails inválidos "
@@ -103,28 +86,29 @@ TfrmColabore::TfrmColabore(ServicoSync &sync, QWidget *parent)
             "Tarvimel, que são atualizados regularmente e melhoram muito a velocidade e "
             "eficiência das validações. Os seus e-mails válidos ou não testados jamais são "
             "enviados, compartilhados, acessados ou usados por terceiros em nenhuma hipótese"),
-        this);
-    btnDesativar = botao(QStringLiteral("btnDesativar"), QStringLiteral("Desativar"), this);
+        {.quebra = true, .soTexto = true});
+    btnDesativar = botao(this, QStringLiteral("btnDesativar"), QStringLiteral("Desativar"));
     pnAtivado =
         painel(QStringLiteral("pnAtivado"), lbStatusAtivado, lbTextoAtivado, btnDesativar, this);
 
-    lbStatusDesativado = rotulo(QStringLiteral("lbStatusDesativado"),
-                                QStringLiteral("Status atual: Colaboração DESATIVADA"), this, true);
+    lbStatusDesativado = rotulo(this, QStringLiteral("lbStatusDesativado"),
+                                QStringLiteral("Status atual: Colaboração DESATIVADA"),
+                                {.quebra = true, .soTexto = true, .negrito = true});
     lbTextoDesativado = rotulo(
-        QStringLiteral("lbTextoDesativado"),
+        this, QStringLiteral("lbTextoDesativado"),
         QStringLiteral(
             "A validação de seus e-mails será feita com privacidade total, sem que nenhum dado "
             "trafegue pela Internet. Sem a colaboração ativada, no entanto, toda a validação "
             "dependerá dos dados processados por seu computador. A enorme quantidade de "
             "domínios e e-mails inválidos já testados e em constante atualização que ficam no "
             "banco de dados online do Tarvimel não serão usados nas suas validações de e-mail"),
-        this);
+        {.quebra = true, .soTexto = true});
     btnAtivar =
-        botao(QStringLiteral("btnAtivar"), QStringLiteral("Ativar  a colaboração de dados"), this);
+        botao(this, QStringLiteral("btnAtivar"), QStringLiteral("Ativar  a colaboração de dados"));
     pnDesativado = painel(QStringLiteral("pnDesativado"), lbStatusDesativado, lbTextoDesativado,
                           btnAtivar, this);
 
-    btnFechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar"), this);
+    btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
 
     auto *linhaInfo = new QHBoxLayout;
     linhaInfo->addStretch(1);

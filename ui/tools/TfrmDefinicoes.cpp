@@ -1,6 +1,7 @@
 #include "TfrmDefinicoes.h"
 
 #include "base/Ambiente.h"
+#include "shell/Componentes.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/ServicoSync.h"
 #include "sync/TfrmColabore.h"
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
+
+using namespace Componentes;
 
 namespace {
 
@@ -48,22 +51,6 @@ QString sufixo(LinhaDefinicao linha)
 int paraInt(qint64 v)
 {
     return int(qBound(qint64(0), v, qint64(std::numeric_limits<int>::max())));
-}
-
-QLabel *rotulo(const QString &nome, const QString &texto, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QPushButton *botao(const QString &nome, const QString &texto, QWidget *pai)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // A label that acts like a link.
@@ -147,7 +134,8 @@ TfrmDefinicoes::TfrmDefinicoes(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp 
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
-    lbTitle = rotulo(QStringLiteral("lbTitle"), QStringLiteral("Definições de checagem"), this);
+    lbTitle = rotulo(this, QStringLiteral("lbTitle"), QStringLiteral("Definições de checagem"),
+                     {.soTexto = true});
     QFont titulo = lbTitle->font();
     titulo.setBold(true);
     titulo.setPointSizeF(titulo.pointSizeF() * 1.2);
@@ -161,14 +149,15 @@ TfrmDefinicoes::TfrmDefinicoes(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp 
     for (LinhaDefinicao l : Definicoes::linhas()) {
         const QString s = sufixo(l);
         Linha linha;
-        linha.legenda = rotulo(QStringLiteral("lb") + s, Definicoes::legenda(l), this);
-        linha.carregando = rotulo(QStringLiteral("imgCarregando") + s, {}, this);
+        linha.legenda =
+            rotulo(this, QStringLiteral("lb") + s, Definicoes::legenda(l), {.soTexto = true});
+        linha.carregando = rotulo(this, QStringLiteral("imgCarregando") + s, {}, {.soTexto = true});
         linha.carregando->setPixmap(imgCarregando);
         linha.carregando->hide();
-        linha.feito = rotulo(QStringLiteral("imgFeito") + s, {}, this);
+        linha.feito = rotulo(this, QStringLiteral("imgFeito") + s, {}, {.soTexto = true});
         linha.feito->setPixmap(imgFeito);
         linha.feito->hide();
-        linha.qtd = rotulo(QStringLiteral("lbQtd") + s, {}, this);
+        linha.qtd = rotulo(this, QStringLiteral("lbQtd") + s, {}, {.soTexto = true});
         linha.marcador = new QFrame(this);
         linha.marcador->setObjectName(QStringLiteral("pn") + s);
         linha.marcador->setAutoFillBackground(true);
@@ -176,7 +165,7 @@ TfrmDefinicoes::TfrmDefinicoes(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp 
         verde.setColor(QPalette::Window, QColor(0x2e, 0xa0, 0x43));
         verde.setColor(QPalette::WindowText, Qt::white);
         linha.marcador->setPalette(verde);
-        linha.data = rotulo(QStringLiteral("lbData") + s, {}, linha.marcador);
+        linha.data = rotulo(linha.marcador, QStringLiteral("lbData") + s, {}, {.soTexto = true});
         auto *noMarcador = new QHBoxLayout(linha.marcador);
         noMarcador->setContentsMargins(6, 1, 6, 1);
         noMarcador->addWidget(linha.data);
@@ -214,16 +203,17 @@ TfrmDefinicoes::TfrmDefinicoes(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp 
     }
     grade->setColumnStretch(0, 1);
 
-    lbSemServidor = rotulo(QStringLiteral("lbSemServidor"), Definicoes::textoSemServidor(), this);
+    lbSemServidor = rotulo(this, QStringLiteral("lbSemServidor"), Definicoes::textoSemServidor(),
+                           {.soTexto = true});
     lbSemServidor->setWordWrap(true);
     lbSemServidor->hide();
 
     pnAtualizar = new QFrame(this);
     pnAtualizar->setObjectName(QStringLiteral("pnAtualizar"));
     pnAtualizar->setFrameShape(QFrame::StyledPanel);
-    lbDefinicao = rotulo(QStringLiteral("lbDefinicao"),
+    lbDefinicao = rotulo(pnAtualizar, QStringLiteral("lbDefinicao"),
                          QStringLiteral("Clique ao lado para atualizar as definições de checagem"),
-                         pnAtualizar);
+                         {.soTexto = true});
     progressbar1 = new QProgressBar(pnAtualizar);
     progressbar1->setObjectName(QStringLiteral("progressbar1"));
     progressbar1->setRange(0, 1);
@@ -232,9 +222,9 @@ TfrmDefinicoes::TfrmDefinicoes(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp 
     progressbar2->setObjectName(QStringLiteral("progressbar2"));
     progressbar2->setRange(0, 1);
     progressbar2->setValue(0);
-    lbKb = rotulo(QStringLiteral("lbKb"), QStringLiteral("0 kb"), pnAtualizar);
+    lbKb = rotulo(pnAtualizar, QStringLiteral("lbKb"), QStringLiteral("0 kb"), {.soTexto = true});
     btnAtualizar =
-        botao(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar definições"), pnAtualizar);
+        botao(pnAtualizar, QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar definições"));
     auto *barras = new QVBoxLayout;
     barras->addWidget(lbDefinicao);
     barras->addWidget(progressbar1);
@@ -245,10 +235,11 @@ TfrmDefinicoes::TfrmDefinicoes(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp 
     noPainel->addWidget(btnAtualizar);
     pnAtualizar->hide();
 
-    lbEsc = rotulo(QStringLiteral("lbEsc"), QStringLiteral("Pressione ESC para fechar"), this);
-    btnFechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar"), this);
+    lbEsc = rotulo(this, QStringLiteral("lbEsc"), QStringLiteral("Pressione ESC para fechar"),
+                   {.soTexto = true});
+    btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
     btnForcarAtualizacao =
-        botao(QStringLiteral("btnForcarAtualizacao"), QStringLiteral("Forçar atualização"), this);
+        botao(this, QStringLiteral("btnForcarAtualizacao"), QStringLiteral("Forçar atualização"));
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(lbEsc);
     rodape->addStretch(1);

@@ -3,6 +3,7 @@
 #include "base/Ambiente.h"
 #include "base/Erro.h"
 #include "base/Mensagens.h"
+#include "shell/Componentes.h"
 #include "shell/Janelas.h"
 #include "tools/AtualizacaoPrograma.h"
 
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
+using namespace Componentes;
+
 namespace {
 
 const QString kCancelar = QStringLiteral("Cancelar");
@@ -26,14 +29,6 @@ const QString kFechar = QStringLiteral("Fechar");
 int paraBarra(qint64 v)
 {
     return int(qBound(qint64(0), v, qint64(std::numeric_limits<int>::max())));
-}
-
-QLabel *rotulo(const QString &nome, const QString &texto, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setTextFormat(Qt::PlainText);
-    return l;
 }
 
 QProgressBar *barra(const QString &nome, QWidget *pai)
@@ -55,16 +50,18 @@ TfrmUpdateApps::TfrmUpdateApps(QWidget *parent)
     setWindowTitle(QStringLiteral("Verificando atualização..."));
     setModal(false);
 
-    lbTitle = rotulo(QStringLiteral("lbTitle"), QStringLiteral("Obtendo dados..."), this);
+    lbTitle = rotulo(this, QStringLiteral("lbTitle"), QStringLiteral("Obtendo dados..."),
+                     {.soTexto = true});
     QFont titulo = lbTitle->font();
     titulo.setBold(true);
     titulo.setPointSizeF(titulo.pointSizeF() * 1.3);
     lbTitle->setFont(titulo);
-    lbStatus = rotulo(QStringLiteral("lbStatus"),
-                      QStringLiteral("Verificando se há atualizações..."), this);
+    lbStatus = rotulo(this, QStringLiteral("lbStatus"),
+                      QStringLiteral("Verificando se há atualizações..."), {.soTexto = true});
     Gauge1 = barra(QStringLiteral("Gauge1"), this);
     Gauge2 = barra(QStringLiteral("Gauge2"), this);
-    lbDescricao = rotulo(QStringLiteral("lbDescricao"), QStringLiteral("Aguarde..."), this);
+    lbDescricao = rotulo(this, QStringLiteral("lbDescricao"), QStringLiteral("Aguarde..."),
+                         {.soTexto = true});
     // The address in the detail may be long: wrapped, the kilobytes that follow it stay in view.
     lbDescricao->setWordWrap(true);
     lbDescricao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -77,11 +74,13 @@ TfrmUpdateApps::TfrmUpdateApps(QWidget *parent)
     btnAcao->setAutoDefault(false);
 
     auto *barras = new QGridLayout;
-    barras->addWidget(
-        rotulo(QStringLiteral("lbProgressoTotal"), QStringLiteral("Progresso total"), this), 0, 0);
+    barras->addWidget(rotulo(this, QStringLiteral("lbProgressoTotal"),
+                             QStringLiteral("Progresso total"), {.soTexto = true}),
+                      0, 0);
     barras->addWidget(Gauge1, 0, 1);
-    barras->addWidget(
-        rotulo(QStringLiteral("lbProgressoAtual"), QStringLiteral("Progresso atual"), this), 1, 0);
+    barras->addWidget(rotulo(this, QStringLiteral("lbProgressoAtual"),
+                             QStringLiteral("Progresso atual"), {.soTexto = true}),
+                      1, 0);
     barras->addWidget(Gauge2, 1, 1);
     barras->setColumnStretch(1, 1);
 
