@@ -21,6 +21,43 @@ constexpr qint64 kLinhasParaGuardar = 10000;
 
 } // namespace
 
+int TabelaEmailsInvalidos::temEmailInvalido(const QString &email, bool compartilha)
+{
+    // Another program's commits are looked for a few times a second, not at every address. The
+    // clock is read at every address, so it is the coarse one: a few milliseconds off is nothing.
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    const qint64 agoraMs = qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+    if (m_proximaVersaoMs == 0 || agoraMs >= m_proximaVersaoMs) {
+        m_proximaVersaoMs = agoraMs + 250;
+        ComandoBanco v = m_banco.comando(QStringLiteral("PRAGMA data_version"));
+        const qint64 versao = v.passo() ? v.inteiro(0) : -1;
+        if (versao != m_versaoDados) {
+            m_versaoDados = versao;
+            m_filtroEmails.reset();
+        }
+    }
+    if (m_filtroEmails && compartilha && !m_filtroEmails->comTodos)
+        m_filtroEmails.reset();
+    if (!m_filtroEmails)
+        carregarFiltroEmails(compartilha);
+    // Without the shared records only the user's own rows can answer.
+    const quint64 hash = hashFixo(email);
+    if (!(compartilha ? m_filtroEmails->todos : m_filtroEmails->proprios).contem(hash))
+        return 0;
+    ComandoBanco c = m_banco.comando(
+        compartilha ? QStringLiteral(
+                          "SELECT email, tipo_erro from tbemailsinvalidos where (email = :aemail) "
+                          "LIMIT 1")
+                    : QStringLiteral(
+                          "SELECT email, tipo_erro from tbemailsinvalidos where (email = :aemail) "
+                          "and (seu = 1) LIMIT 1"));
+    c.ligar(":aemail", email);
+    if (!c.passo())
+        return 0;
+    return int(c.inteiro(1));
+}
+
 void TabelaEmailsInvalidos::carregarFiltroEmails(bool compartilha)
 {
     // Without the shared records only the user's own rows answer: the table of every address,
@@ -96,43 +133,6 @@ void TabelaEmailsInvalidos::anotarNoFiltro(const QString &email, bool seu)
 {
     if (m_filtroEmails)
         m_filtroEmails->anotar(email, seu);
-}
-
-int TabelaEmailsInvalidos::temEmailInvalido(const QString &email, bool compartilha)
-{
-    // Another program's commits are looked for a few times a second, not at every address. The
-    // clock is read at every address, so it is the coarse one: a few milliseconds off is nothing.
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    const qint64 agoraMs = qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
-    if (m_proximaVersaoMs == 0 || agoraMs >= m_proximaVersaoMs) {
-        m_proximaVersaoMs = agoraMs + 250;
-        ComandoBanco v = m_banco.comando(QStringLiteral("PRAGMA data_version"));
-        const qint64 versao = v.passo() ? v.inteiro(0) : -1;
-        if (versao != m_versaoDados) {
-            m_versaoDados = versao;
-            m_filtroEmails.reset();
-        }
-    }
-    if (m_filtroEmails && compartilha && !m_filtroEmails->comTodos)
-        m_filtroEmails.reset();
-    if (!m_filtroEmails)
-        carregarFiltroEmails(compartilha);
-    // Without the shared records only the user's own rows can answer.
-    const quint64 hash = hashFixo(email);
-    if (!(compartilha ? m_filtroEmails->todos : m_filtroEmails->proprios).contem(hash))
-        return 0;
-    ComandoBanco c = m_banco.comando(
-        compartilha ? QStringLiteral(
-                          "SELECT email, tipo_erro from tbemailsinvalidos where (email = :aemail) "
-                          "LIMIT 1")
-                    : QStringLiteral(
-                          "SELECT email, tipo_erro from tbemailsinvalidos where (email = :aemail) "
-                          "and (seu = 1) LIMIT 1"));
-    c.ligar(":aemail", email);
-    if (!c.passo())
-        return 0;
-    return int(c.inteiro(1));
 }
 
 int TabelaEmailsInvalidos::inserirEmailInvalido(const QString &email, const QString &textoRetorno,
