@@ -15,12 +15,12 @@ void FerramentasListaUi::montarFerramentas(QWidget *janela, QHBoxLayout *barra, 
                                            QStackedWidget *pgcLista, QMenu *pmEditar,
                                            QMenu *pmAbrirInserir, QMenu *pmTitulo)
 {
-    montarBarra(janela, barra, tsDados);
+    montarBarra(barra, tsDados);
     montarMenus(janela, pmEditar, pmAbrirInserir, pmTitulo);
     montarPaginas(pgcLista);
 }
 
-void FerramentasListaUi::montarBarra(QWidget *janela, QHBoxLayout *barra, QWidget *tsDados)
+void FerramentasListaUi::montarBarra(QHBoxLayout *barra, QWidget *tsDados)
 {
     const auto botaoBarra = [barra](const QString &nome, const QString &texto, const QString &dica,
                                     QStyle::StandardPixmap icone) {

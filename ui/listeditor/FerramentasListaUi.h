@@ -53,6 +53,6 @@ public:
     QAction *miExclusaoRapida;
 
 private:
-    void montarBarra(QWidget *janela, QHBoxLayout *barra, QWidget *tsDados);
+    void montarBarra(QHBoxLayout *barra, QWidget *tsDados);
     void montarMenus(QWidget *janela, QMenu *pmEditar, QMenu *pmAbrirInserir, QMenu *pmTitulo);
 };
