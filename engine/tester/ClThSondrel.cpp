@@ -173,17 +173,14 @@ bool ClThSondrel::testaContaImap(const QString &email, const QString &senha)
         aplicarPreset(*p, gConta);
         ok = tentar(imap);
     } else {
-        const PresetImap fixos = presetGenerico();
+        PresetImap tentativa = presetGenerico();
         for (const Tentativa &t : tentativasSemPreset(servidores)) {
             if (m_parar)
                 break;
-            gConta.ImapServidor = t.servidor;
-            gConta.ImapPorta = t.porta;
-            gConta.ImapUsarTLS = t.tls;
-            gConta.ImapTipoAutenticacao = fixos.tipoAuth;
-            gConta.ImapVersaoIp = fixos.versaoIp;
-            gConta.ImapModoSSL = fixos.modoSsl;
-            gConta.ImapMetodoSSL = fixos.metodoSsl;
+            tentativa.servidor = t.servidor;
+            tentativa.porta = t.porta;
+            tentativa.tls = t.tls;
+            aplicarPreset(tentativa, gConta);
             ok = tentar(imap);
             if (ok)
                 break;

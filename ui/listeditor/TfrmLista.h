@@ -8,19 +8,11 @@
 #include <QWidget>
 #include <functional>
 
-class ListGridModel;
 class TfrmExport;
-class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QTableWidget;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
