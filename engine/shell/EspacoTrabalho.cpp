@@ -136,6 +136,33 @@ void limparResultados(EditorLista &editor)
     }
 }
 
+NovaValidacao prepararNovaValidacao(EditorLista &editor)
+{
+    if (!tituloTemEmail(editor.gGrid()))
+        exibirErro(mensagemSemColunaEmails());
+    if (!temResultados(editor.gridValidos))
+        return NovaValidacao::SemResultados;
+    if (perguntar(perguntaNovaValidacao()) != mrYes)
+        return NovaValidacao::Desistiu;
+    limparResultados(editor);
+    return NovaValidacao::Limpou;
+}
+
+bool avisarSeValidando(bool validando)
+{
+    if (validando)
+        exibirAviso(mensagemValidacaoEmAndamento());
+    return validando;
+}
+
+bool podeFechar(const EditorLista &editor, bool validando)
+{
+    if (avisarSeValidando(validando))
+        return false;
+    const QList<int> naoSalvas = editor.paginasNaoSalvas();
+    return naoSalvas.isEmpty() || perguntar(perguntaFecharSemSalvar(naoSalvas)) == mrYes;
+}
+
 QString limparCaminhoSolto(const QString &caminho)
 {
     const qsizetype fim = caminho.indexOf(QChar(u'\0'));

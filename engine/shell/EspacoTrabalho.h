@@ -60,6 +60,24 @@ qint64 totalDeEmails(const ListGrid &principal);
 // own file.
 void limparResultados(EditorLista &editor);
 
+// What "Validar e-mails" found on the list before opening the validation window.
+enum class NovaValidacao {
+    Desistiu,      // results of an earlier run are there and the user kept them
+    Limpou,        // those results were cleared
+    SemResultados, // nothing to clear
+};
+// Before "Validar e-mails" opens the validation window: a current grid without an "email"
+// title shows its message (the run still goes on: the window finds the column by its
+// contents); results of an earlier run are cleared only when the user agrees.
+NovaValidacao prepararNovaValidacao(EditorLista &editor);
+
+// While a run is going (`validando`) the workspace and its validation window stay open: this
+// shows why and returns true.
+bool avisarSeValidando(bool validando);
+// Whether the workspace may close: never while a run is going; with pages no file holds, only
+// when the user agrees to lose them.
+bool podeFechar(const EditorLista &editor, bool validando);
+
 // A path as dropped: cut at the first NUL and trimmed.
 QString limparCaminhoSolto(const QString &caminho);
 // A spreadsheet, which must be copied and pasted instead: ".xls" anywhere in the path, as

@@ -1,7 +1,7 @@
 #include "TfrmPrincipal.h"
 
-#include "Componentes.h"
 #include "Janelas.h"
+#include "MontagemPrincipal.h"
 #include "base/Ambiente.h"
 #include "base/EnderecosWeb.h"
 #include "base/Erro.h"
@@ -15,31 +15,20 @@
 #include "validation/FilterChain.h"
 #include "validation/TfrmTarvimel.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStyle>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QVBoxLayout>
-
-using namespace Componentes;
 
 using namespace EspacoTrabalho;
 
@@ -52,119 +41,7 @@ TfrmPrincipal::TfrmPrincipal(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp &h
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
 
-    auto *central = new QWidget(this);
-    setCentralWidget(central);
-
-    // Top bar: the logo and the tutorials menu.
-    imgLogo = botao(central, QStringLiteral("imgLogo"), QStringLiteral("Tarvimel"),
-                    QStringLiteral("Visite o site do Tarvimel"));
-    imgLogo->setFlat(true);
-    imgLogo->setCursor(Qt::PointingHandCursor);
-    imgLogo->setStyleSheet(QStringLiteral(
-        "QPushButton { font-size: 20pt; font-weight: bold; color: #1c5d99; border: none; }"));
-    btnTutoriais =
-        botao(central, QStringLiteral("btnTutoriais"), QStringLiteral("Tutoriais / documentação"));
-    pmTutoriais = new QMenu(this);
-    pmTutoriais->setObjectName(QStringLiteral("pmTutoriais"));
-    {
-        QFont f = pmTutoriais->font();
-        f.setPointSize(12);
-        pmTutoriais->setFont(f);
-    }
-    for (const ItemTutorial &item : itensTutoriais()) {
-        if (item.texto.isEmpty()) {
-            pmTutoriais->addSeparator();
-            continue;
-        }
-        QAction *a = pmTutoriais->addAction(item.texto);
-        a->setObjectName(QStringLiteral("mi_") + item.chave);
-        connect(a, &QAction::triggered, this,
-                [item] { abrirEnderecoDoAjuste(QStringLiteral("web"), item.chave, item.texto); });
-    }
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(imgLogo);
-    topo->addStretch(1);
-    topo->addWidget(btnTutoriais);
-
-    // Button bar, with the highlight that can lie over one of its buttons.
-    auto *barraBotoes = new QWidget(central);
-    barraBotoes->setObjectName(QStringLiteral("pnBotoes"));
-    btnValidarEmails =
-        botao(barraBotoes, QStringLiteral("btnValidarEmails"), QStringLiteral("Validar e-mails"));
-    btnConfiguracoes =
-        botao(barraBotoes, QStringLiteral("btnConfiguracoes"), QStringLiteral("Configurações"));
-    btnDefinicoes = botao(barraBotoes, QStringLiteral("btnDefinicoes"),
-                          QStringLiteral("Definições online (atualizar)"));
-    auto *botoes = new QHBoxLayout(barraBotoes);
-    botoes->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *b : {btnValidarEmails, btnConfiguracoes, btnDefinicoes}) {
-        b->setMinimumHeight(36);
-        b->installEventFilter(this);
-        botoes->addWidget(b);
-    }
-    botoes->addStretch(1);
-    shpDestaque = new QFrame(barraBotoes);
-    shpDestaque->setObjectName(QStringLiteral("shpDestaque"));
-    shpDestaque->setAttribute(Qt::WA_TransparentForMouseEvents);
-    shpDestaque->setStyleSheet(QStringLiteral("#shpDestaque { border: 3px solid #ff8c00; "
-                                              "border-radius: 5px; background: transparent; }"));
-    shpDestaque->hide();
-
-    // Left column: the two modes.
-    btnClassico = botao(central, QStringLiteral("btnClassico"), QStringLiteral("Clássico"));
-    btnGrandes = botao(central, QStringLiteral("btnGrandes"), QStringLiteral("Grandes"),
-                       ArquivosMassa::chamada());
-    grpModo = new QButtonGroup(this);
-    grpModo->setExclusive(true);
-    for (QPushButton *b : {btnClassico, btnGrandes}) {
-        b->setCheckable(true);
-        b->setMinimumSize(90, 48);
-        grpModo->addButton(b);
-    }
-    btnClassico->setChecked(true);
-    auto *esquerda = new QVBoxLayout;
-    esquerda->addWidget(btnClassico);
-    esquerda->addWidget(btnGrandes);
-    esquerda->addStretch(1);
-
-    // The pages, whose tabs are never shown.
-    pgcMain = new QTabWidget(central);
-    pgcMain->setObjectName(QStringLiteral("pgcMain"));
-    pgcMain->tabBar()->hide();
-    tsLista = new QWidget(pgcMain);
-    tsLista->setObjectName(QStringLiteral("tsLista"));
-    pnFrmLista = new QWidget(tsLista);
-    pnFrmLista->setObjectName(QStringLiteral("pnFrmLista"));
-    formDestinatarios = new TfrmLista(pnFrmLista);
-    formDestinatarios->setObjectName(QStringLiteral("formDestinatarios"));
-    auto *lPainel = new QVBoxLayout(pnFrmLista);
-    lPainel->setContentsMargins(0, 0, 0, 0);
-    lPainel->addWidget(formDestinatarios);
-    auto *lLista = new QVBoxLayout(tsLista);
-    lLista->setContentsMargins(0, 0, 0, 0);
-    lLista->addWidget(pnFrmLista);
-    tsValidacao = criarPaginaMassa();
-    tsConfiguracoes = criarPaginaConfiguracoes();
-    pgcMain->addTab(tsLista, QStringLiteral("Lista de envio"));
-    pgcMain->addTab(tsValidacao, QStringLiteral("Validação"));
-    pgcMain->addTab(tsConfiguracoes, QStringLiteral("Configurações"));
-
-    auto *meio = new QHBoxLayout;
-    meio->addLayout(esquerda);
-    meio->addWidget(pgcMain, 1);
-
-    // Bottom bar.
-    btnFechar = botao(central, QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    rodape->addWidget(btnFechar);
-
-    auto *layout = new QVBoxLayout(central);
-    layout->addLayout(topo);
-    layout->addWidget(barraBotoes);
-    layout->addLayout(meio, 1);
-    layout->addLayout(rodape);
-    resize(1150, 720);
+    MontagemPrincipal::montar(*this);
 
     // The validation window, hidden until a run needs it; it goes with the workspace.
     m_tarvimel = new TfrmTarvimel(m_dtm, m_sync, *formDestinatarios, this);
@@ -179,10 +56,6 @@ TfrmPrincipal::TfrmPrincipal(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp &h
     setAbrirMensagens({});
     setAbrirContas({});
 
-    tmInicio = new QTimer(this);
-    tmInicio->setObjectName(QStringLiteral("tmInicio"));
-    tmInicio->setSingleShot(true);
-    tmInicio->setInterval(kAtrasoVerificacaoMs);
     connect(tmInicio, &QTimer::timeout, this, &TfrmPrincipal::verificacaoInicial);
 
     connect(imgLogo, &QPushButton::clicked, this, [] {
@@ -205,142 +78,15 @@ TfrmPrincipal::TfrmPrincipal(TdtmPrincipal &dtm, ServicoSync &sync, CLNegHttp &h
         else if (pagina == PaginaMassa)
             btnGrandes->setChecked(true);
     });
-    mostrarFocoDosBotoesPlanos(this);
-}
 
-TfrmPrincipal::~TfrmPrincipal()
-{
-    // The definitions windows fill the validation window's lists, and the validation window
-    // works on the list editor's grids: each goes before what it uses.
-    qDeleteAll(janelasDefinicoes());
-    delete m_tarvimel;
-    m_tarvimel = nullptr;
-}
-
-QWidget *TfrmPrincipal::criarPaginaMassa()
-{
-    auto *pagina = new QWidget(pgcMain);
-    pagina->setObjectName(QStringLiteral("tsValidacao"));
-
-    lbTituloMassa = new QLabel(ArquivosMassa::titulo(), pagina);
-    lbTituloMassa->setObjectName(QStringLiteral("lbTituloMassa"));
-    QFont negrito = lbTituloMassa->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 3);
-    lbTituloMassa->setFont(negrito);
-    btnAjudaMassa = botao(pagina, QStringLiteral("btnAjudaMassa"), QString(),
-                          QStringLiteral("Validação de listas gigantes"));
-    btnAjudaMassa->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    btnAjudaMassa->setFlat(true);
-    auto *cabecalho = new QHBoxLayout;
-    cabecalho->addWidget(lbTituloMassa);
-    cabecalho->addWidget(btnAjudaMassa);
-    cabecalho->addStretch(1);
-
-    auto *chamada = rotulo(pagina, {}, ArquivosMassa::chamada(), {.quebra = true});
-    lbDicaArquivos = rotulo(pagina, {}, ArquivosMassa::dica(), {.quebra = true});
-    lbDicaArquivos->setObjectName(QStringLiteral("lbDicaArquivos"));
-
-    lstFiles = new QTreeWidget(pagina);
-    lstFiles->setObjectName(QStringLiteral("lstFiles"));
-    lstFiles->setColumnCount(2);
-    lstFiles->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Informações")});
-    lstFiles->setRootIsDecorated(false);
-    lstFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstFiles->header()->setStretchLastSection(false);
-    lstFiles->setColumnWidth(0, 500);
-    lstFiles->setColumnWidth(1, 100);
-    lstFiles->installEventFilter(this);
-
-    btnAbrirArquivos =
-        botao(pagina, QStringLiteral("btnAbrirArquivos"), QStringLiteral("Abrir lista"),
-              QStringLiteral("Abre um arquivo de dados"));
-    btnAbrirArquivos->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    btnExcluir = botao(pagina, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"),
-                       QStringLiteral("Excluir (Del)"));
-    btnExcluir->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    btnIniciarMassa = botao(pagina, QStringLiteral("btnIniciarMassa"),
-                            QStringLiteral("Iniciar a validação dos e-mails"));
-    btnIniciarMassa->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    btnIniciarMassa->setMinimumHeight(40);
-    auto *acoes = new QHBoxLayout;
-    acoes->addWidget(btnAbrirArquivos);
-    acoes->addWidget(btnExcluir);
-    acoes->addStretch(1);
-    acoes->addWidget(btnIniciarMassa);
-
-    auto *layout = new QVBoxLayout(pagina);
-    layout->addLayout(cabecalho);
-    layout->addWidget(chamada);
-    layout->addWidget(lbDicaArquivos);
-    layout->addWidget(lstFiles, 1);
-    layout->addLayout(acoes);
-
+    // The bulk page.
     connect(btnAjudaMassa, &QPushButton::clicked, this,
             [] { exibirAjuda(ArquivosMassa::textoAjuda(), 0, ArquivosMassa::kAlturaAjuda); });
     connect(btnAbrirArquivos, &QPushButton::clicked, this, &TfrmPrincipal::abrirArquivosMassa);
     connect(btnExcluir, &QPushButton::clicked, this, &TfrmPrincipal::excluirArquivosMassa);
     connect(btnIniciarMassa, &QPushButton::clicked, this, &TfrmPrincipal::iniciarValidacaoMassa);
-    return pagina;
-}
 
-QWidget *TfrmPrincipal::criarPaginaConfiguracoes()
-{
-    auto *pagina = new QWidget(pgcMain);
-    pagina->setObjectName(QStringLiteral("tsConfiguracoes"));
-    auto *titulo = new QLabel(QStringLiteral("Configurações gerais do Tarvimel"), pagina);
-    QFont negrito = titulo->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 3);
-    titulo->setFont(negrito);
-
-    auto *grade = new QGridLayout;
-    grade->setColumnStretch(1, 1);
-    grade->setHorizontalSpacing(16);
-    int linha = 0;
-    auto item = [&](const QString &nome, const QString &legenda, const QString &explicacao) {
-        QPushButton *b = botao(pagina, nome, legenda);
-        b->setMinimumSize(260, 40);
-        grade->addWidget(b, linha, 0);
-        grade->addWidget(rotulo(pagina, {}, explicacao, {.quebra = true}), linha, 1);
-        ++linha;
-        return b;
-    };
-    btnBaixarErros = item(
-        QStringLiteral("btnBaixarErros"), QStringLiteral("Baixar erros e descadastramentos"),
-        QStringLiteral("Baixa mensagens com erro de envio e também descadastramentos "
-                       "solicitados, integrando esses e-mails no seu banco de dados de validação"));
-    btnConfigurarContas = item(
-        QStringLiteral("btnConfigurarContas"), QStringLiteral("Configurar contas de e-mail"),
-        QStringLiteral("O Tarvimel pode baixar as mensagens de erro retornadas por suas contas "
-                       "de envio, e agregar os e-mails inválidos ao seu banco de dados, para que "
-                       "os e-mails inválidos retornados sejam eliminados das listas validadas "
-                       "posteriormente"));
-    btnManutencao = item(
-        QStringLiteral("btnManutencao"), QStringLiteral("Manutenção no banco de dados"),
-        QStringLiteral("Recomendamos fazer essa manutenção no banco de dados periodicamente para "
-                       "mantê-lo sempre otimizado"));
-    btnColaboracao =
-        item(QStringLiteral("btnColaboracao"), QStringLiteral("Colaboração de dados"),
-             QStringLiteral("Usando os dados colaborativos a validação de e-mails fica muito mais "
-                            "rápida e eficiente."));
-    ckbVerificarDefinicoes = new QCheckBox(
-        QStringLiteral(
-            "Verificar se há atualização nas definições de checagem ao abrir o Tarvimel"),
-        pagina);
-    ckbVerificarDefinicoes->setObjectName(QStringLiteral("ckbVerificarDefinicoes"));
-    grade->addWidget(ckbVerificarDefinicoes, linha++, 0, 1, 2);
-    btnVoltar =
-        botao(pagina, QStringLiteral("btnVoltar"), QStringLiteral("Voltar à seção principal"));
-    btnVoltar->setMinimumSize(260, 40);
-    grade->addWidget(btnVoltar, linha++, 0);
-
-    auto *layout = new QVBoxLayout(pagina);
-    layout->addWidget(titulo);
-    layout->addSpacing(12);
-    layout->addLayout(grade);
-    layout->addStretch(1);
-
+    // The settings page.
     connect(btnBaixarErros, &QPushButton::clicked, this, [this] {
         if (m_abrirMensagens)
             m_abrirMensagens();
@@ -359,7 +105,16 @@ QWidget *TfrmPrincipal::criarPaginaConfiguracoes()
         }
     });
     connect(btnVoltar, &QPushButton::clicked, this, [this] { irParaPagina(PaginaLista); });
-    return pagina;
+    mostrarFocoDosBotoesPlanos(this);
+}
+
+TfrmPrincipal::~TfrmPrincipal()
+{
+    // The definitions windows fill the validation window's lists, and the validation window
+    // works on the list editor's grids: each goes before what it uses.
+    qDeleteAll(janelasDefinicoes());
+    delete m_tarvimel;
+    m_tarvimel = nullptr;
 }
 
 void TfrmPrincipal::setAbrirMensagens(std::function<void()> abrir)
@@ -407,9 +162,8 @@ bool TfrmPrincipal::eventFilter(QObject *watched, QEvent *event)
         posicionarDestaque();
     // Closing the board would reset the duplicate memory and the counters the bulk run is
     // working with; it stays until the run ends.
-    if (watched == m_tarvimel && event->type() == QEvent::Close && m_emMassa) {
+    if (watched == m_tarvimel && event->type() == QEvent::Close && avisarSeValidando(m_emMassa)) {
         event->ignore();
-        exibirAviso(mensagemValidacaoEmAndamento());
         return true;
     }
     if (watched == lstFiles && event->type() == QEvent::KeyPress &&
@@ -447,15 +201,9 @@ bool TfrmPrincipal::rodando() const
 
 void TfrmPrincipal::closeEvent(QCloseEvent *event)
 {
-    // The runs pump the event loop: closing now would destroy the lists under them.
-    if (rodando()) {
-        event->ignore();
-        exibirAviso(mensagemValidacaoEmAndamento());
-        return;
-    }
-    // The lists go with the workspace.
-    const QList<int> naoSalvas = formDestinatarios->editor().paginasNaoSalvas();
-    if (!naoSalvas.isEmpty() && perguntar(perguntaFecharSemSalvar(naoSalvas)) != mrYes) {
+    // The runs pump the event loop: closing now would destroy the lists under them; and the
+    // lists go with the workspace.
+    if (!podeFechar(formDestinatarios->editor(), rodando())) {
         event->ignore();
         return;
     }
@@ -510,18 +258,15 @@ void TfrmPrincipal::abrirValidacao()
     irParaPagina(PaginaLista);
     bombear();
     TfrmLista &lista = *formDestinatarios;
-    if (!tituloTemEmail(lista.gGrid()))
-        exibirErro(mensagemSemColunaEmails());
-    EditorLista &editor = lista.editor();
-    if (temResultados(editor.gridValidos)) {
-        if (perguntar(perguntaNovaValidacao()) != mrYes)
-            return;
-        limparResultados(editor);
+    const NovaValidacao nova = prepararNovaValidacao(lista.editor());
+    if (nova == NovaValidacao::Desistiu)
+        return;
+    if (nova == NovaValidacao::Limpou)
         lista.showStatus(lista.gGrid());
-    }
     m_tarvimel->show();
     m_tarvimel->raise();
-    m_tarvimel->chain().contadores.definir(Contador::TotalOriginal, totalDeEmails(editor.gridMain));
+    m_tarvimel->chain().contadores.definir(Contador::TotalOriginal,
+                                           totalDeEmails(lista.editor().gridMain));
 }
 
 // --- Dropped files -------------------------------------------------------------------------

@@ -115,8 +115,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *criarPaginaMassa();
-    QWidget *criarPaginaConfiguracoes();
     void irParaPagina(int pagina);
     void posicionarDestaque();
     bool rodando() const;
