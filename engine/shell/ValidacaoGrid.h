@@ -24,7 +24,8 @@ inline int colunaDaEntrada(int entrada)
 }
 
 // Before a run: results of an earlier one, on either result page, would come out twice (the
-// run's duplicate memory starts empty), so they are emptied first if the user agrees.
+// run's duplicate memory starts empty), so they are emptied first if the user agrees; when
+// the user keeps them (Mantidos), the run does not start.
 enum class ResultadosAnteriores { Nenhum, Limpos, Mantidos };
 ResultadosAnteriores liberarResultados(EditorLista &editor);
 
@@ -58,6 +59,7 @@ public:
 
     // Honoured at the next row.
     void cancelar() { gCancelou = true; }
+    bool rodando() const { return m_rodando; }
 
     // The window's close button: "Cancelar" during a run, else "Fechar".
     static QString textoFechar(bool rodando);
@@ -69,7 +71,6 @@ public:
     // The MX test and the negative base lean on the accumulated bases: turning either on shows
     // the tip that they start slow.
     static void avisarFiltroLento();
-    bool rodando() const { return m_rodando; }
 
     bool gCancelou = false;
     // A run has finished since this object was made.
