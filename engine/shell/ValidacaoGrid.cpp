@@ -1,5 +1,6 @@
 #include "ValidacaoGrid.h"
 
+#include "EspacoTrabalho.h"
 #include "base/Ambiente.h"
 #include "base/Erro.h"
 #include "base/ListGrid.h"
@@ -11,6 +12,21 @@
 
 #include <QScopeGuard>
 #include <optional>
+
+namespace {
+
+const QString kDicaFimValidacao = QStringLiteral(
+    "Ao final da validação, os e-mails válidos são enviados para a aba \"Válidos\" e os "
+    "inválidos para a aba \"Inválidos\".\\n\\nOs dados da aba \"Principal\" não são alterados e "
+    "permanecem como estavam antes da validação.\\n\\nPara salvar e exportar os e-mails válidos "
+    "ou inválidos, vá até a respectiva aba e use as funções do menu ou da barra de "
+    "ferramentas, que atuam sobre a lista aberta na aba ativa.");
+
+const QString kDicaFiltroLento = QStringLiteral(
+    "Esse filtro vai ficando mais rápido na medida em que você vai usando ele. No começo, sem "
+    "ter uma base extensa de domínios analisados, a checagem pode ficar bem mais lenta");
+
+} // namespace
 
 int colunaEmails(const ListGrid &grid)
 {
@@ -34,7 +50,45 @@ QStringList entradasEscolhaColuna(const ListGrid &grid)
     return entradas;
 }
 
+ResultadosAnteriores liberarResultados(EditorLista &editor)
+{
+    if (!EspacoTrabalho::temResultados(editor.gridValidos) &&
+        !EspacoTrabalho::temResultados(editor.gridInvalidos))
+        return ResultadosAnteriores::Nenhum;
+    if (perguntar(EspacoTrabalho::perguntaNovaValidacao()) != mrYes)
+        return ResultadosAnteriores::Mantidos;
+    EspacoTrabalho::limparResultados(editor);
+    return ResultadosAnteriores::Limpos;
+}
+
 ValidacaoGrid::ValidacaoGrid(FilterChain &chain) : m_chain(chain) {}
+
+QString ValidacaoGrid::textoFechar(bool rodando)
+{
+    return rodando ? QStringLiteral("Cancelar") : QStringLiteral("Fechar");
+}
+
+bool ValidacaoGrid::pedirFechamento(bool rodando)
+{
+    if (rodando) {
+        if (perguntar(QStringLiteral("Quer cancelar a validação?")) == mrYes)
+            cancelar();
+        return false;
+    }
+    if (gRodou) {
+        try {
+            exibirDica(QStringLiteral("160421"), kDicaFimValidacao, 350);
+        } catch (...) {
+            // A tip is not worth stopping the close for.
+        }
+    }
+    return true;
+}
+
+void ValidacaoGrid::avisarFiltroLento()
+{
+    exibirDica(QStringLiteral("260320213"), kDicaFiltroLento, 250);
+}
 
 void ValidacaoGrid::atualizarPermissaoSync()
 {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class EditorLista;
 class FilterChain;
 class ListGrid;
 class ServicoSync;
@@ -21,6 +22,12 @@ inline int colunaDaEntrada(int entrada)
 {
     return entrada >= 1 ? entrada - 1 : -1;
 }
+
+// Before a run: results of an earlier one, on either result page, would come out twice (the
+// run's duplicate memory starts empty), so they are emptied first if the user agrees; when
+// the user keeps them (Mantidos), the run does not start.
+enum class ResultadosAnteriores { Nenhum, Limpos, Mantidos };
+ResultadosAnteriores liberarResultados(EditorLista &editor);
 
 // The run of the validation window over the list editor's main grid: every data row goes
 // through the chain and ends in the valid grid, in the invalid grid with its reason, or (a
@@ -53,6 +60,17 @@ public:
     // Honoured at the next row.
     void cancelar() { gCancelou = true; }
     bool rodando() const { return m_rodando; }
+
+    // The window's close button: "Cancelar" during a run, else "Fechar".
+    static QString textoFechar(bool rodando);
+    // "Fechar" / "Cancelar". During a run (`rodando` as the window counts it, from before the
+    // run starts until after it ends) asks whether to cancel it, and does if the user agrees:
+    // false. Otherwise true, the window closes; once a run has finished, first with the tip
+    // about where its results went.
+    bool pedirFechamento(bool rodando);
+    // The MX test and the negative base lean on the accumulated bases: turning either on shows
+    // the tip that they start slow.
+    static void avisarFiltroLento();
 
     bool gCancelou = false;
     // A run has finished since this object was made.

@@ -5,6 +5,8 @@
 #include "base/Mensagens.h"
 #include "base/Util.h"
 
+#include <QDir>
+
 QString ListasFiltro::nomeArquivo(QualLista qual)
 {
     switch (qual) {
@@ -15,6 +17,13 @@ QString ListasFiltro::nomeArquivo(QualLista qual)
     case QualLista::SitesIgnorados: return QStringLiteral("local_sitesignorados.filter");
     }
     return {};
+}
+
+void ListasFiltro::criarPastas()
+{
+    QDir pasta(pastaPrograma());
+    pasta.mkpath(QStringLiteral("dados/config"));
+    pasta.mkpath(QStringLiteral("dados/listas"));
 }
 
 QString ListasFiltro::caminho(QualLista qual)

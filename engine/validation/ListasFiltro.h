@@ -19,6 +19,9 @@ public:
     ListaFiltro gSitesIgnorados;
 
     static QString nomeArquivo(QualLista qual);
+    // The folders where the lists ("dados/config") and the editors' lists ("dados/listas")
+    // keep their files.
+    static void criarPastas();
     static QString caminho(QualLista qual);
     ListaFiltro &lista(QualLista qual);
 

@@ -6,7 +6,9 @@
 #include "base/Ambiente.h"
 #include "base/Erro.h"
 #include "base/ListGrid.h"
+#include "listeditor/EditorLista.h"
 #include "net/CLNegHttp.h"
+#include "shell/EspacoTrabalho.h"
 #include "shell/ValidacaoGrid.h"
 #include "storage/TdtmPrincipal.h"
 #include "sync/ServicoSync.h"
@@ -50,6 +52,8 @@ private slots:
     void colunaEmails_data();
     void colunaEmails();
     void entradasDoEscolhedor();
+    void liberarResultados_data();
+    void liberarResultados();
     void listaDe120Linhas();
     void cancelarParaNaProximaLinha();
     void cancelarDepoisDaUltimaLinhaNaoParaAProxima();
@@ -141,6 +145,42 @@ void TstValidacaoGrid::entradasDoEscolhedor()
     QCOMPARE(colunaDaEntrada(1), 0);
     QCOMPARE(colunaDaEntrada(3), 2);
     QCOMPARE(colunaDaEntrada(-1), -1);
+}
+
+void TstValidacaoGrid::liberarResultados_data()
+{
+    QTest::addColumn<bool>("validos");
+    QTest::addColumn<bool>("invalidos");
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<ResultadosAnteriores>("esperado");
+    QTest::newRow("sem resultados, nada perguntado")
+        << false << false << int(mrYes) << ResultadosAnteriores::Nenhum;
+    QTest::newRow("so invalidos, sim")
+        << false << true << int(mrYes) << ResultadosAnteriores::Limpos;
+    QTest::newRow("so validos, nao")
+        << true << false << int(mrNo) << ResultadosAnteriores::Mantidos;
+}
+
+void TstValidacaoGrid::liberarResultados()
+{
+    QFETCH(bool, validos);
+    QFETCH(bool, invalidos);
+    QFETCH(int, resposta);
+    QFETCH(ResultadosAnteriores, esperado);
+    EditorLista e;
+    if (validos)
+        e.gridValidos.setCell(1, 0, QStringLiteral("a@b.com"));
+    if (invalidos)
+        gridAddInvalido(e.gridInvalidos, QStringLiteral("x@"), QStringLiteral("Sintaxe inválida"));
+    m_msgs->responder(resposta);
+    QCOMPARE(::liberarResultados(e), esperado);
+    const bool perguntou = esperado != ResultadosAnteriores::Nenhum;
+    QCOMPARE(m_msgs->textos(MsgPergunta),
+             perguntou ? QStringList{EspacoTrabalho::perguntaNovaValidacao()} : QStringList{});
+    const bool restam = esperado == ResultadosAnteriores::Mantidos;
+    QCOMPARE(EspacoTrabalho::temResultados(e.gridValidos) ||
+                 EspacoTrabalho::temResultados(e.gridInvalidos),
+             restam);
 }
 
 void TstValidacaoGrid::listaDe120Linhas()

@@ -1,6 +1,5 @@
 #include "EditoresLista.h"
 
-#include "base/Ambiente.h"
 #include "base/ArquivoTexto.h"
 #include "base/Erro.h"
 #include "base/Mensagens.h"
@@ -8,7 +7,6 @@
 #include "validation/ListasFiltro.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,13 +29,6 @@ struct Editor {
     QString titulo;
     QString descricao;
 };
-
-void criarPastas()
-{
-    QDir pasta(pastaPrograma());
-    pasta.mkpath(QStringLiteral("dados/config"));
-    pasta.mkpath(QStringLiteral("dados/listas"));
-}
 
 bool editarLista(ListasFiltro &listas, const Editor &editor, QWidget *pai)
 {
@@ -95,7 +86,7 @@ bool editarNomesRaros(ListasFiltro &listas, QWidget *pai)
 
 bool editarFiltroPaises(ListasFiltro &listas, QWidget *pai)
 {
-    criarPastas();
+    ListasFiltro::criarPastas();
     return editarLista(listas,
                        {QualLista::Paises, QStringLiteral("Domínios de outros países"),
                         QStringLiteral("E-mails com essas extensões serão considerados inválidos")},

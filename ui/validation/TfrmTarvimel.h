@@ -92,9 +92,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void montarTela();
-    QToolButton *criarAjuda(const QString &nome, const QString &texto, int altura);
-    QLabel *criarLink(const QString &nome, const QString &texto);
+    friend class MontagemTarvimel;
+
+    void ligarBotoes();
     void ligarChaves();
     // "Fechar" / "Cancelar".
     void fecharOuCancelar();
