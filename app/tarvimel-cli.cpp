@@ -12,6 +12,8 @@ const QString kUso = QStringLiteral(
     "  validate  valida arquivos grandes, gravando os arquivos de resultado \"big_\"\n"
     "  extract   extrai os endereços de e-mail de um texto lido da entrada padrão\n"
     "  bounces   classifica mensagens salvas (retornos de erro e pedidos de remoção)\n"
+    "  lista     abre uma lista como o editor de listas, aplica suas ferramentas e a grava\n"
+    "            ou exporta (texto, HTML ou planilha .xlsx)\n"
     "Use \"tarvimel-cli COMANDO --help\" para as opções de cada comando.");
 
 int executar(QStringList args)
@@ -34,6 +36,8 @@ int executar(QStringList args)
         return comandoExtract(args);
     if (comando == QLatin1String("bounces"))
         return comandoBounces(args);
+    if (comando == QLatin1String("lista"))
+        return comandoLista(args);
     escreverErro(QStringLiteral("tarvimel-cli: comando desconhecido \"%1\"\n%2").arg(comando, kUso));
     return kSaidaUso;
 }

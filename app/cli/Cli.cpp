@@ -129,6 +129,7 @@ bool lerOpcoes(const QString &comando, const QStringList &args, const QStringLis
                 return false;
             }
             opcoes.valores.insert(a, args[++i]);
+            opcoes.todosOsValores[a] << args[i];
         } else if (marcas.contains(a)) {
             opcoes.marcas.insert(a);
         } else if (a.startsWith(u'-') && a.size() > 1) {

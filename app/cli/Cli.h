@@ -50,10 +50,12 @@ protected:
 };
 
 // The options of a command: `comValor` take the next argument, `marcas` stand alone;
-// "--help" is always known. Anything else starting with "-" is an error.
+// "--help" is always known. Anything else starting with "-" is an error. An option given more
+// than once keeps its last value in `valores` and every value, in order, in `todosOsValores`.
 struct OpcoesCli {
     QStringList posicionais;
     QHash<QString, QString> valores;
+    QHash<QString, QStringList> todosOsValores;
     QSet<QString> marcas;
     bool ajuda = false;
 };
@@ -85,3 +87,4 @@ int comandoCheck(const QStringList &args);
 int comandoValidate(const QStringList &args);
 int comandoExtract(const QStringList &args);
 int comandoBounces(const QStringList &args);
+int comandoLista(const QStringList &args);

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <xlsxwriter.h>
@@ -55,9 +58,9 @@ QString CLNegOffice::textoDaCelula(const QString &texto)
     return t;
 }
 
-QString CLNegOffice::exportGridToExcel(const ListGrid &grid)
+QString CLNegOffice::exportGridToExcel(const ListGrid &grid, const QString &destino)
 {
-    const QString caminho = caminhoNovaPlanilha();
+    const QString caminho = destino.isEmpty() ? caminhoNovaPlanilha() : destino;
     if (grid.rowCount() > LXW_ROW_MAX || grid.colCount() > LXW_COL_MAX) {
         exibirErro(naoGravada(
             caminho, QStringLiteral("uma planilha comporta no máximo %1 linhas "
@@ -134,15 +137,18 @@ QString CLNegOffice::exportGridToExcel(const ListGrid &grid)
         }
     }
     const lxw_error erro = workbook_close(pasta.release());
-    if (erro != LXW_NO_ERROR || !temporario.rename(caminho)) {
+    // rename(2) replaces a workbook of that name in one step (QFile::rename refuses to).
+    if (erro != LXW_NO_ERROR || std::rename(QFile::encodeName(temporario.fileName()).constData(),
+                                            QFile::encodeName(caminho).constData()) != 0) {
+        const QString motivo = erro != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(erro))
+                                                    : QString::fromLocal8Bit(std::strerror(errno));
         p.fechar();
-        exibirErro(naoGravada(caminho, erro != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(erro))
-                                                            : temporario.errorString()));
+        exibirErro(naoGravada(caminho, motivo));
         return {};
     }
     temporario.setAutoRemove(false);
     p.fechar();
-    if (!abrirNoDesktop(caminho))
+    if (destino.isEmpty() && !abrirNoDesktop(caminho))
         exibirInfo(QStringLiteral("A planilha foi gravada em \"%1\".").arg(caminho));
     return caminho;
 }

@@ -11,10 +11,11 @@ class ListGrid;
 class CLNegOffice {
 public:
     // Writes the workbook into "dados/arquivos" under a name made from the date and time and
-    // opens it with the desktop's program for it. A cancel keeps the rows written so far,
+    // opens it with the desktop's program for it; or, when `destino` is given, writes it there
+    // (over a file of that name) and opens nothing. A cancel keeps the rows written so far,
     // without the title formatting, in the saved workbook. The path written; empty when
     // nothing was (reported, naming the file; no file is left behind).
-    QString exportGridToExcel(const ListGrid &grid);
+    QString exportGridToExcel(const ListGrid &grid, const QString &destino = {});
 
     // "planilha dd-MM-yyyy HH_mm_ss.xlsx" in the export folder, numbered when that name is taken.
     static QString caminhoNovaPlanilha();

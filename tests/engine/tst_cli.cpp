@@ -7,9 +7,11 @@
 #include "base/Util.h"
 #include "validation/FilterChain.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -54,6 +56,15 @@ private slots:
     void bouncesPastaEMbox();
     void bouncesSimular();
     void bouncesArquivoIlegivel();
+    void listaFerramentas_data();
+    void listaFerramentas();
+    void listaSalvarComoLido();
+    void listaExportar_data();
+    void listaExportar();
+    void listaStatus_data();
+    void listaStatus();
+    void listaNuncaPelaMetade_data();
+    void listaNuncaPelaMetade();
 
 private:
     struct Saida {
@@ -62,6 +73,8 @@ private:
         QString err;
     };
     Saida rodar(const QStringList &args, const QByteArray &entrada);
+    // `tarvimel-cli lista` with this program folder.
+    Saida rodarLista(const QStringList &args);
     // A new list file in the program folder.
     QString escreverLista(const QByteArray &bytes);
     QTemporaryDir m_home;
@@ -88,6 +101,12 @@ TstCli::Saida TstCli::rodar(const QStringList &args, const QByteArray &entrada)
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+TstCli::Saida TstCli::rodarLista(const QStringList &args)
+{
+    return rodar(
+        QStringList{QStringLiteral("lista"), QStringLiteral("--home"), m_home.path()} + args, {});
 }
 
 void TstCli::check_data()
@@ -574,6 +593,300 @@ void TstCli::bouncesArquivoIlegivel()
     QVERIFY(s.out.startsWith(caminhoMensagem(QStringLiteral("07-remover.eml")) + u'\t'));
 
     QCOMPARE(rodar({QStringLiteral("bounces"), QStringLiteral("--simular"), faltando}, {}).status, 2);
+}
+
+// The list tools as the editor runs them; `EXCLUSAO` in the arguments names a file holding
+// `exclusao`. Each text of `umaVez` is in the saved list exactly once, none of `ausentes` is.
+void TstCli::listaFerramentas_data()
+{
+    QTest::addColumn<QByteArray>("lista");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("exclusao");
+    QTest::addColumn<QStringList>("umaVez");
+    QTest::addColumn<QStringList>("ausentes");
+    const QByteArray tres = "emails\r\nana@x.com\r\nbia@y.com\r\ncaio@z.com\r\n";
+    QTest::newRow("repetidos")
+        << QByteArray("emails\r\nana@x.com\r\nbia@y.com\r\nana@x.com\r\nbia@y.com\r\n")
+        << QStringList{QStringLiteral("--repetidos")} << QByteArray()
+        << QStringList{QStringLiteral("ana@x.com"), QStringLiteral("bia@y.com")} << QStringList{};
+    // The column chosen by its number or its title: the names differ, the addresses repeat.
+    const QByteArray duasColunas = "nome;email\r\nAna;ana@x.com\r\nAninha;ana@x.com\r\n";
+    QTest::newRow("repetidos por titulo")
+        << duasColunas
+        << QStringList{QStringLiteral("--titulo"), QStringLiteral("EMAIL"),
+                       QStringLiteral("--repetidos")}
+        << QByteArray() << QStringList{QStringLiteral("ana@x.com")} << QStringList{};
+    QTest::newRow("repetidos por numero")
+        << duasColunas
+        << QStringList{QStringLiteral("--coluna"), QStringLiteral("2"),
+                       QStringLiteral("--repetidos")}
+        << QByteArray() << QStringList{QStringLiteral("ana@x.com")} << QStringList{};
+    QTest::newRow("exclusao") << tres
+                              << QStringList{QStringLiteral("--exclusao"),
+                                             QStringLiteral("EXCLUSAO")}
+                              << QByteArray("bia@y.com\r\n")
+                              << QStringList{QStringLiteral("ana@x.com"),
+                                             QStringLiteral("caio@z.com")}
+                              << QStringList{QStringLiteral("bia@y.com")};
+    QTest::newRow("duas exclusoes")
+        << tres
+        << QStringList{QStringLiteral("--exclusao"), QStringLiteral("EXCLUSAO"),
+                       QStringLiteral("--exclusao"), QStringLiteral("EXCLUSAO")}
+        << QByteArray("caio@z.com\r\n")
+        << QStringList{QStringLiteral("ana@x.com"), QStringLiteral("bia@y.com")}
+        << QStringList{QStringLiteral("caio@z.com")};
+    // Two per domain, the priority terms first; the free providers are spared.
+    QTest::newRow("otimizar")
+        << QByteArray("emails\r\na1@emp.com.br\r\ncontato@emp.com.br\r\na2@emp.com.br\r\nvendas@"
+                      "emp.com.br\r\n"
+                      "b@outra.com.br\r\nc1@gmail.com\r\nc2@gmail.com\r\nc3@gmail.com\r\n")
+        << QStringList{QStringLiteral("--otimizar"), QStringLiteral("2"),
+                       QStringLiteral("--termos"), QStringLiteral("contato@,vendas@")}
+        << QByteArray()
+        << QStringList{QStringLiteral("contato@emp.com.br"), QStringLiteral("vendas@emp.com.br"),
+                       QStringLiteral("b@outra.com.br"),     QStringLiteral("c1@gmail.com"),
+                       QStringLiteral("c2@gmail.com"),       QStringLiteral("c3@gmail.com")}
+        << QStringList{QStringLiteral("a1@emp.com.br"), QStringLiteral("a2@emp.com.br")};
+    QTest::newRow("nomes") << QByteArray("emails\r\nmaria.silva@x.com\r\n")
+                           << QStringList{QStringLiteral("--nomes")} << QByteArray()
+                           << QStringList{QStringLiteral("#nome"), QStringLiteral("Maria")}
+                           << QStringList{};
+    QTest::newRow("gerar") << QByteArray("emails\r\nana@empresa.com.br\r\n")
+                           << QStringList{QStringLiteral("--gerar"), QStringLiteral("contato,sac")}
+                           << QByteArray()
+                           << QStringList{QStringLiteral("ana@empresa.com.br"),
+                                          QStringLiteral("contato@empresa.com.br"),
+                                          QStringLiteral("sac@empresa.com.br"),
+                                          QStringLiteral("empresa@empresa.com.br")}
+                           << QStringList{};
+    QTest::newRow("gerar sem padrao")
+        << QByteArray("emails\r\nana@empresa.com.br\r\n")
+        << QStringList{QStringLiteral("--gerar"), QStringLiteral("contato"),
+                       QStringLiteral("--sem-padrao")}
+        << QByteArray() << QStringList{QStringLiteral("contato@empresa.com.br")}
+        << QStringList{QStringLiteral("empresa@empresa.com.br")};
+    // Generated addresses go through the exclusion list.
+    QTest::newRow("gerar e excluir")
+        << QByteArray("emails\r\nana@empresa.com.br\r\n")
+        << QStringList{QStringLiteral("--gerar"), QStringLiteral("contato,sac"),
+                       QStringLiteral("--exclusao"), QStringLiteral("EXCLUSAO")}
+        << QByteArray("sac@empresa.com.br\r\n")
+        << QStringList{QStringLiteral("contato@empresa.com.br")}
+        << QStringList{QStringLiteral("sac@empresa.com.br")};
+}
+
+void TstCli::listaFerramentas()
+{
+    QFETCH(QByteArray, lista);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, exclusao);
+    QFETCH(QStringList, umaVez);
+    QFETCH(QStringList, ausentes);
+    QTemporaryDir pasta;
+    const QString arquivoExclusao = pasta.filePath(QStringLiteral("exclusao.txt"));
+    QFile f(arquivoExclusao);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(exclusao) == exclusao.size());
+    f.close();
+    args.replaceInStrings(QStringLiteral("EXCLUSAO"), arquivoExclusao);
+    const QString saida = pasta.filePath(QStringLiteral("saida.csv"));
+    const Saida s = rodarLista(QStringList{escreverLista(lista)} + args +
+                               QStringList{QStringLiteral("--salvar-como"), saida});
+    QVERIFY2(s.status == 0, qPrintable(s.err));
+    QCOMPARE(s.out, saida + u'\n');
+    const QString texto = QString::fromUtf8(lerBytes(saida));
+    for (const QString &t : umaVez)
+        QVERIFY2(texto.count(t) == 1, qPrintable(t + QStringLiteral(" em:\n") + texto));
+    for (const QString &t : ausentes)
+        QVERIFY2(!texto.contains(t), qPrintable(t + QStringLiteral(" em:\n") + texto));
+}
+
+// "Salvar" of a list opened and left as it was gives the file back byte for byte.
+void TstCli::listaSalvarComoLido()
+{
+    const QByteArray bytes = "email\tnome\r\nana@x.com\tAna\r\nbia@y.com\tBia\r\n";
+    const QString lista = escreverLista(bytes);
+    const Saida s = rodarLista({lista, QStringLiteral("--salvar")});
+    QVERIFY2(s.status == 0, qPrintable(s.err));
+    QCOMPARE(s.out, lista + u'\n');
+    QCOMPARE(lerBytes(lista), bytes);
+}
+
+void TstCli::listaExportar_data()
+{
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QByteArray>("contem");
+    QTest::newRow("texto") << QStringLiteral("texto") << QByteArray("ana@x.com;Ana\r\n");
+    QTest::newRow("html") << QStringLiteral("html") << QByteArray("<td>ana@x.com</td><td>Ana</td>");
+    QTest::newRow("xlsx") << QStringLiteral("xlsx") << QByteArray("PK\x03\x04");
+}
+
+void TstCli::listaExportar()
+{
+    QFETCH(QString, formato);
+    QFETCH(QByteArray, contem);
+    QTemporaryDir pasta;
+    // An export replaces a file already there.
+    const QString saida = pasta.filePath(QStringLiteral("exportado"));
+    QFile antigo(saida);
+    QVERIFY(antigo.open(QIODevice::WriteOnly) && antigo.write("antigo") == 6);
+    antigo.close();
+    const Saida s =
+        rodarLista({escreverLista("email;nome\r\nana@x.com;Ana\r\n"), QStringLiteral("--exportar"),
+                    formato, QStringLiteral("--saida"), saida});
+    QVERIFY2(s.status == 0, qPrintable(s.err));
+    QCOMPARE(s.out, saida + u'\n');
+    QVERIFY2(lerBytes(saida).contains(contem), lerBytes(saida).left(200).constData());
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("exportado")});
+}
+
+// Usage errors, unreadable inputs and lists a tool refuses write nothing (status 2); a result
+// that cannot be written gives 3. `LISTA` is a one-column list of addresses.
+void TstCli::listaStatus_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("mensagem");
+    const QString lista = QStringLiteral("LISTA");
+    const QString saida = QStringLiteral("--salvar-como");
+    const QString destino = QStringLiteral("SAIDA");
+    QTest::newRow("ajuda") << QStringList{QStringLiteral("--help")} << 0
+                           << QStringLiteral("uso: tarvimel-cli lista");
+    QTest::newRow("sem arquivo") << QStringList{saida, destino} << 2
+                                 << QStringLiteral("nenhum arquivo");
+    QTest::newRow("opcao") << QStringList{lista, QStringLiteral("--limpar"), saida, destino} << 2
+                           << QStringLiteral("--limpar");
+    QTest::newRow("nada a gravar") << QStringList{lista, QStringLiteral("--repetidos")} << 2
+                                   << QStringLiteral("nada a gravar");
+    QTest::newRow("arquivo ausente")
+        << QStringList{QStringLiteral("/nao/existe.csv"), saida, destino} << 2
+        << QStringLiteral("/nao/existe.csv");
+    QTest::newRow("arquivo vazio") << QStringList{QStringLiteral("VAZIA"), saida, destino} << 2
+                                   << QStringLiteral("está vazio");
+    QTest::newRow("coluna zero") << QStringList{lista, QStringLiteral("--coluna"),
+                                                QStringLiteral("0"), saida, destino}
+                                 << 2 << QStringLiteral("--coluna");
+    QTest::newRow("coluna alem") << QStringList{lista, QStringLiteral("--coluna"),
+                                                QStringLiteral("3"), saida, destino}
+                                 << 2 << QStringLiteral("coluna");
+    QTest::newRow("titulo ausente")
+        << QStringList{lista, QStringLiteral("--titulo"), QStringLiteral("fone"), saida, destino}
+        << 2 << QStringLiteral("\"fone\"");
+    QTest::newRow("salvar duas vezes")
+        << QStringList{lista, QStringLiteral("--salvar"), saida, destino} << 2
+        << QStringLiteral("--salvar-como");
+    QTest::newRow("formato") << QStringList{lista, QStringLiteral("--exportar"),
+                                            QStringLiteral("pdf"), QStringLiteral("--saida"),
+                                            destino}
+                             << 2 << QStringLiteral("pdf");
+    QTest::newRow("exportar sem saida")
+        << QStringList{lista, QStringLiteral("--exportar"), QStringLiteral("html")} << 2
+        << QStringLiteral("--saida");
+    QTest::newRow("termos sem otimizar")
+        << QStringList{lista, QStringLiteral("--termos"), QStringLiteral("sac@"), saida, destino}
+        << 2 << QStringLiteral("--otimizar");
+    QTest::newRow("maximo invalido")
+        << QStringList{lista, QStringLiteral("--otimizar"), QStringLiteral("cinco"), saida, destino}
+        << 2 << QStringLiteral("\"cinco\"");
+    QTest::newRow("otimizar sem coluna de e-mails")
+        << QStringList{QStringLiteral("NOMES"), QStringLiteral("--otimizar"), QStringLiteral("2"),
+                       saida, destino}
+        << 2 << QStringLiteral("\"emails\"");
+    QTest::newRow("exclusao ausente")
+        << QStringList{lista, QStringLiteral("--exclusao"), QStringLiteral("/nao/existe.txt"),
+                       saida, destino}
+        << 2 << QStringLiteral("/nao/existe.txt");
+    QTest::newRow("salvar em pasta ausente")
+        << QStringList{lista, saida, QStringLiteral("/nao/existe/saida.csv")} << 3
+        << QStringLiteral("/nao/existe/saida.csv");
+    QTest::newRow("exportar em pasta ausente")
+        << QStringList{lista, QStringLiteral("--exportar"), QStringLiteral("texto"),
+                       QStringLiteral("--saida"), QStringLiteral("/nao/existe/saida.txt")}
+        << 3 << QStringLiteral("/nao/existe/saida.txt");
+    QTest::newRow("planilha em pasta ausente")
+        << QStringList{lista, QStringLiteral("--exportar"), QStringLiteral("xlsx"),
+                       QStringLiteral("--saida"), QStringLiteral("/nao/existe/saida.xlsx")}
+        << 3 << QStringLiteral("/nao/existe/saida.xlsx");
+}
+
+void TstCli::listaStatus()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, mensagem);
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("saida.csv"));
+    args.replaceInStrings(QStringLiteral("LISTA"), escreverLista("ana@x.com\r\nbia@y.com\r\n"));
+    args.replaceInStrings(QStringLiteral("VAZIA"), escreverLista(" \r\n"));
+    args.replaceInStrings(QStringLiteral("NOMES"),
+                          escreverLista("nome;email\r\nAna;ana@x.com\r\n"));
+    args.replaceInStrings(QStringLiteral("SAIDA"), destino);
+    const Saida s = rodarLista(args);
+    QCOMPARE(s.status, status);
+    QVERIFY2((s.err + s.out).contains(mensagem), qPrintable(s.err));
+    if (status != 0)
+        QCOMPARE(s.out, QString());
+    QVERIFY(!QFileInfo::exists(destino));
+}
+
+void TstCli::listaNuncaPelaMetade_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("modo");
+    const QStringList exportar{QStringLiteral("--exportar"), QStringLiteral("FORMATO"),
+                               QStringLiteral("--saida"), QStringLiteral("ALVO")};
+    QTest::newRow("salvar") << QStringList{QStringLiteral("--salvar")}
+                            << int(DiscoCheio::LimiteTamanho);
+    QTest::newRow("salvar como") << QStringList{QStringLiteral("--salvar-como"),
+                                                QStringLiteral("ALVO")}
+                                 << int(DiscoCheio::LimiteTamanho);
+    QTest::newRow("texto") << QStringList(exportar).replaceInStrings(QStringLiteral("FORMATO"),
+                                                                     QStringLiteral("texto"))
+                           << int(DiscoCheio::LimiteTamanho);
+    QTest::newRow("html") << QStringList(exportar).replaceInStrings(QStringLiteral("FORMATO"),
+                                                                    QStringLiteral("html"))
+                          << int(DiscoCheio::LimiteTamanho);
+    // A full disk where the workbook goes. (libxlsxwriter does not check the writes of its own
+    // temporary files, which a file size limit would cut short.)
+    QTest::newRow("xlsx") << QStringList(exportar).replaceInStrings(QStringLiteral("FORMATO"),
+                                                                    QStringLiteral("xlsx"))
+                          << int(DiscoCheio::Tmpfs);
+}
+
+// A result that does not fit on the disk: status 3, a message naming the file, and the file
+// that was there (the list itself for --salvar) left whole, with nothing beside it.
+void TstCli::listaNuncaPelaMetade()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, modo);
+    // Addresses that do not compress, so the workbook does not fit either.
+    QByteArray linhas = "emails\r\n";
+    for (int i = 0; i < 20000; ++i)
+        linhas += QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5).toHex() +
+                  "@exemplo.com.br\r\n";
+    QTemporaryDir fontes;
+    const QString lista = fontes.filePath(QStringLiteral("lista.csv"));
+    QFile f(lista);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(linhas) == linhas.size());
+    f.close();
+    DiscoCheio disco(DiscoCheio::Modo(modo), 64 * 1024);
+    if (!disco.disponivel())
+        QSKIP(qPrintable(disco.motivo()));
+    const bool sobreALista = !args.contains(QStringLiteral("ALVO"));
+    const QString alvo = sobreALista ? lista : disco.pasta() + QStringLiteral("/alvo");
+    if (!sobreALista) {
+        QFile antigo(alvo);
+        QVERIFY(antigo.open(QIODevice::WriteOnly) && antigo.write("antigo") == 6);
+    }
+    const QByteArray antes = lerBytes(alvo);
+    args.replaceInStrings(QStringLiteral("ALVO"), alvo);
+    const Saida s = rodarLista(QStringList{lista} + args);
+    QCOMPARE(s.status, 3);
+    QVERIFY2(s.err.contains(alvo), qPrintable(s.err));
+    QCOMPARE(s.out, QString());
+    QCOMPARE(lerBytes(alvo), antes);
+    QCOMPARE(QDir(QFileInfo(alvo).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(alvo).fileName()});
 }
 
 QTEST_GUILESS_MAIN(TstCli)
