@@ -36,7 +36,7 @@ const QString kAjuda = QStringLiteral(
     "  --otimizar N         \"Otimizar\": no máximo N endereços por domínio (a primeira coluna\n"
     "                       deve ser a dos e-mails)\n"
     "  --termos TERMOS      os termos que têm prioridade ao otimizar, separados por vírgula\n"
-    "                       (padrão: contato@)\n"
+    "                       (padrão: %1)\n"
     "  --incluir-gratuitos  otimiza também os endereços dos provedores gratuitos\n"
     "  --nomes              \"Identificar nomes\": os nomes dos contatos na coluna \"#nome\"\n"
     "  --amigavel           sem nome identificado, \"@\" e o que vem antes da arroba\n"
@@ -50,6 +50,12 @@ const QString kAjuda = QStringLiteral(
     "Saída: 0 quando tudo foi gravado, 1 em outra falha, 2 em erro de uso, arquivo ilegível\n"
     "ou lista que a ferramenta recusa (nada é gravado), 3 quando um resultado não pôde ser\n"
     "gravado (os resultados anteriores ficam).");
+
+// The default terms are the engine's.
+QString ajuda()
+{
+    return kAjuda.arg(ParametrosSeletiva().termos.join(u','));
+}
 
 // A run without anyone to answer: every message goes to standard error, a question is
 // answered "Não" (nothing is discarded or overwritten on a guess), tips are for the windows.
@@ -113,7 +119,7 @@ int comandoLista(const QStringList &args)
                    {kSemPadrao, kRepetidos, kGratuitos, kNomes, kAmigavel, kSalvar}, opcoes))
         return kSaidaUso;
     if (opcoes.ajuda) {
-        escreverSaida(kAjuda);
+        escreverSaida(ajuda());
         return kSaidaOk;
     }
     const auto tem = [&](const QString &o) {
@@ -123,7 +129,7 @@ int comandoLista(const QStringList &args)
 
     // The options are checked before anything is read or written.
     if (opcoes.posicionais.isEmpty())
-        return erroDeUso(QStringLiteral("nenhum arquivo informado\n") + kAjuda);
+        return erroDeUso(QStringLiteral("nenhum arquivo informado\n") + ajuda());
     if (opcoes.posicionais.size() > 1)
         return erroDeUso(
             QStringLiteral("argumento inesperado \"%1\"").arg(opcoes.posicionais.at(1)));
