@@ -58,20 +58,44 @@ const QStringList &sobrenomesEmbutidos()
 QString chaveNome(const QString &nome)
 {
     QString k = nome.toLower();
-    for (QChar &c : k) {
-        switch (c.unicode()) {
-        case u'á':
-        case u'ã': c = u'a'; break;
-        case u'ç': c = u'c'; break;
-        case u'ô': c = u'o'; break;
-        case u'é':
-        case u'ê': c = u'e'; break;
-        case u'í': c = u'i'; break;
-        default: break;
-        }
-    }
-    return k;
+    if (std::all_of(k.cbegin(), k.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return k;
+    // Decomposed, a letter with an accent is the bare letter followed by its marks.
+    QString r;
+    r.reserve(k.size());
+    for (const QChar c : k.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r;
 }
+
+namespace {
+
+// The first run of letters of a local part: the first name of "julia.conceicao1", of
+// "12julia-x" or of "julia_c".
+QString primeiraParte(const QString &local)
+{
+    const auto letra = [](QChar c) { return c.isLetter(); };
+    const auto inicio = std::find_if(local.cbegin(), local.cend(), letra);
+    const auto fim = std::find_if_not(inicio, local.cend(), letra);
+    return QString(inicio, fim - inicio);
+}
+
+// The column "#nome", added after the others when missing. Not criarColunaSeNaoExistir: with
+// column 0 blank throughout it gives the title to the last column, which would then be the
+// addresses' column of a list whose first column is empty.
+int colunaNome(ListGrid &grid)
+{
+    const QString titulo = QStringLiteral("#nome");
+    for (int c = 0; c < grid.colCount(); ++c)
+        if (grid.title(c).compare(titulo, Qt::CaseInsensitive) == 0)
+            return c;
+    const int c = grid.appendColumn(150);
+    grid.setCell(0, c, titulo);
+    return c;
+}
+
+} // namespace
 
 int identificarNomes(ListGrid &grid, int coluna, bool amigavel, const QString &dicionario)
 {
@@ -100,12 +124,29 @@ int identificarNomes(ListGrid &grid, int coluna, bool amigavel, const QString &d
         candidatoDaRegra.push_back(i);
     }
     const CasadorRegras casador(regras);
+    // Rules from here on are surnames.
+    const int primeiroSobrenome =
+        int(std::lower_bound(candidatoDaRegra.cbegin(), candidatoDaRegra.cend(),
+                             int(nomesArquivo.size())) -
+            candidatoDaRegra.cbegin());
+    // The name in the address's first part is the person's first name, even when a longer name
+    // comes later ("julia.conceicao1" is Julia); a surname there gives way to a dictionary name
+    // elsewhere ("silva.maria" is Maria).
+    const auto regraDoLocal = [&](const QString &local) {
+        const int todo = casador.primeiraQueCasa(local);
+        if (todo < 0)
+            return todo;
+        const int primeira = casador.primeiraQueCasa(primeiraParte(local));
+        return primeira >= 0 && (primeira < primeiroSobrenome || todo >= primeiroSobrenome)
+                   ? primeira
+                   : todo;
+    };
 
     Progresso &p = progresso();
     const int linhas = grid.rowCount();
     p.setProgress(QStringLiteral("Identificando os nomes dos contatos..."), linhas / 10,
                   QStringLiteral("Total de registros: ") + formatarContagem(linhas - 1), {}, {});
-    const int colNome = EditorLista::criarColunaSeNaoExistir(grid, QStringLiteral("#nome"), 150);
+    const int colNome = colunaNome(grid);
     int encontrados = 0;
     ListGrid::BatchUpdate lote(grid);
     for (int r = 1; r < linhas; ++r) {
@@ -120,8 +161,7 @@ int identificarNomes(ListGrid &grid, int coluna, bool amigavel, const QString &d
             continue;
         const QString valor = grid.cell(r, coluna);
         const qsizetype arroba = valor.indexOf(u'@');
-        const QString local = arroba < 0 ? QString() : valor.left(arroba).toLower();
-        const int regra = casador.primeiraQueCasa(local);
+        const int regra = arroba < 0 ? -1 : regraDoLocal(chaveNome(valor.left(arroba)));
         QString nome;
         if (regra >= 0)
             nome = candidatos[candidatoDaRegra[std::size_t(regra)]];
@@ -185,25 +225,80 @@ int gerarEmailPadrao(ListGrid &grid, int coluna, const QStringList &prefixos, bo
     return gerados;
 }
 
+namespace {
+
+// The pieces of a text between ";", "," and line breaks outside double quotes (a quoted name
+// may hold a comma), trimmed; blank ones dropped.
+QStringList entradasLivro(const QString &texto)
+{
+    QStringList entradas;
+    qsizetype inicio = 0;
+    bool aspas = false;
+    const auto fechar = [&](qsizetype fim) {
+        const QString e = texto.mid(inicio, fim - inicio).trimmed();
+        if (!e.isEmpty())
+            entradas << e;
+        inicio = fim + 1;
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == u'"')
+            aspas = !aspas;
+        else if (!aspas && (c == u';' || c == u',' || c == u'\n' || c == u'\r'))
+            fechar(i);
+    }
+    fechar(texto.size());
+    return entradas;
+}
+
+// One address as an entry holds it: text on both sides of an "@", no blank, quote or angle
+// bracket.
+bool ehEnderecoDeEntrada(QStringView s)
+{
+    const qsizetype arroba = s.indexOf(u'@');
+    return arroba > 0 && arroba < s.size() - 1 && std::none_of(s.begin(), s.end(), [](QChar c) {
+               return c.isSpace() || c == u'"' || c == u'<' || c == u'>';
+           });
+}
+
+// "name <address>" or a bare address as the line "name;address"; empty when the entry is
+// neither, as the pieces of a page's source are.
+QString linhaDaEntrada(const QString &entrada)
+{
+    const qsizetype menor = entrada.indexOf(u'<');
+    if (menor < 0)
+        return ehEnderecoDeEntrada(entrada) ? u';' + entrada : QString();
+    const QString endereco = entrada.mid(menor + 1, entrada.size() - menor - 2).trimmed();
+    QString nome = entrada.left(menor).trimmed();
+    if (!entrada.endsWith(u'>') || nome.contains(u'>') || !ehEnderecoDeEntrada(endereco))
+        return {};
+    if (nome.size() >= 2 && nome.startsWith(u'"') && nome.endsWith(u'"'))
+        nome = nome.mid(1, nome.size() - 2).trimmed();
+    return nome + u';' + endereco;
+}
+
+} // namespace
+
 QString extrairEmails(const QString &texto, bool bruto, bool *livroEnderecos)
 {
-    const bool livro = !bruto && texto.contains(u'<') && texto.contains(u'>') &&
-                       (texto.contains(u';') || texto.contains(u','));
+    // An address book only when every entry is one: other text with "<", ">" and commas (a
+    // page's source) goes to the extractor whole.
+    QStringList linhas;
+    bool livro = !bruto && texto.contains(u'<');
+    if (livro) {
+        for (const QString &entrada : entradasLivro(texto)) {
+            const QString linha = linhaDaEntrada(entrada);
+            if (linha.isEmpty()) {
+                livro = false;
+                break;
+            }
+            linhas << linha;
+        }
+    }
     if (livroEnderecos)
         *livroEnderecos = livro;
     if (!livro)
         return TdtmExtrator().getEmails(texto, true, false);
-    QStringList linhas;
-    QString t = texto;
-    t.replace(u',', u';').remove(u'>');
-    for (const QString &parte : t.split(u';')) {
-        const QString entrada = parte.trimmed();
-        const qsizetype menor = entrada.indexOf(u'<');
-        if (menor < 0)
-            linhas << u';' + entrada;
-        else
-            linhas << entrada.left(menor).trimmed() + u';' + entrada.mid(menor + 1).trimmed();
-    }
     return linhas.join(QStringLiteral("\r\n"));
 }
 

@@ -118,6 +118,7 @@ private slots:
     void nomes_data();
     void nomes();
     void nomesReescreveODicionario();
+    void nomesComColuna0Vazia();
     void gerar();
     void extrator_data();
     void extrator();
@@ -919,7 +920,19 @@ void TstFerramentasLista::nomes_data()
         << false
         << QStringList{"cecilia@a.com", "andre.souza@a.com", "xsilva@a.com", "goncalves@a.com",
                        "araujo@a.com"}
-        << QStringList{"Cecília", "André", "Silva", "Gonçalves", ""};
+        << QStringList{"Cecília", "André", "Silva", "Gonçalves", "Araújo"};
+    QTest::newRow("todos os acentos")
+        << "Júlia\nLia\nLúcia\nÂngela\nGisèle\nNoémia\nMüller\n"
+        << false
+        << QStringList{"julia@a.com",    "lucia.souza@a.com", "angela@a.com",     "GISELE@a.com",
+                       "noemia_b@a.com", "muller@a.com",      "Júlia.lima@a.com", "ÂNGELA@a.com"}
+        << QStringList{"Júlia", "Lúcia", "Ângela", "Gisèle", "Noémia", "Müller", "Júlia", "Ângela"};
+    QTest::newRow("o primeiro nome vence")
+        << "Julia\nConceição\nMaria\n"
+        << false
+        << QStringList{"julia.conceicao1@a.com", "conceicao_julia@a.com",   "contato.julia@a.com",
+                       "silva.maria@a.com",      "12julia-conceicao@a.com", "j.conceicao@a.com"}
+        << QStringList{"Julia", "Conceição", "Julia", "Maria", "Julia", "Conceição"};
     QTest::newRow("amigável") << "" << true << QStringList{"Xyz@a.com", "semarroba"}
                               << QStringList{"@Xyz", "@"};
 }
@@ -971,6 +984,18 @@ void TstFerramentasLista::nomesReescreveODicionario()
     QCOMPARE(h.colCount(), 1);
 }
 
+void TstFerramentasLista::nomesComColuna0Vazia()
+{
+    // The addresses in column 1 and column 0 blank throughout: the names go to a new column.
+    RecordingProgress progresso;
+    const QString caminho = arquivo(QStringLiteral("nomes.txt"), QStringLiteral("Ana\n"));
+    ListGrid g;
+    montar(g, {"", "emails"}, {{"", "ana@a.com"}, {"", "x@a.com"}});
+    QCOMPARE(identificarNomes(g, 1, false, caminho), 1);
+    QCOMPARE(titulos(g), (QStringList{"", "emails", "#nome"}));
+    QCOMPARE(dados(g), (Linhas{{"", "ana@a.com", "Ana"}, {"", "x@a.com", ""}}));
+}
+
 void TstFerramentasLista::gerar()
 {
     RecordingProgress progresso;
@@ -992,18 +1017,33 @@ void TstFerramentasLista::gerar()
 
 void TstFerramentasLista::extrator_data()
 {
+    QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("bruto");
     QTest::addColumn<QStringList>("titulos");
     QTest::addColumn<Linhas>("esperado");
+    const QString livro = "Ana Lima <ana@x.com>, Bruno <b@y.com>, c@z.com";
     QTest::newRow("livro de endereços")
-        << false << QStringList{"nome", "e-mails"}
+        << livro << false << QStringList{"nome", "e-mails"}
         << Linhas{{"Ana Lima", "ana@x.com"}, {"Bruno", "b@y.com"}, {"", "c@z.com"}};
-    QTest::newRow("bruto") << true << QStringList{"e-mails"}
+    QTest::newRow("bruto") << livro << true << QStringList{"e-mails"}
                            << coluna({"ana@x.com", "b@y.com", "c@z.com"});
+    QTest::newRow("livro com nomes entre aspas, em linhas")
+        << "\"Lima, Ana\" <ana@x.com>;\r\nBruno <b@y.com>\n<c@z.com>,\n"
+        << false << QStringList{"nome", "e-mails"}
+        << Linhas{{"Lima, Ana", "ana@x.com"}, {"Bruno", "b@y.com"}, {"", "c@z.com"}};
+    // Source of a page has "<", ">" and commas, but its pieces are no entries.
+    QTest::newRow("código de página")
+        << "<p>Fale, conosco: ana@x.com ou</p>\n<a href=\"mailto:b@y.com\">Bruno</a>, "
+           "<b>c@z.com</b>"
+        << false << QStringList{"e-mails"} << coluna({"ana@x.com", "b@y.com", "c@z.com"});
+    QTest::newRow("entrada que não é endereço")
+        << "Ana <ana@x.com>, ligue para 5555; Bruno <b@y.com>" << false << QStringList{"e-mails"}
+        << coluna({"ana@x.com", "b@y.com"});
 }
 
 void TstFerramentasLista::extrator()
 {
+    QFETCH(QString, texto);
     QFETCH(bool, bruto);
     QFETCH(QStringList, titulos);
     QFETCH(Linhas, esperado);
@@ -1011,7 +1051,7 @@ void TstFerramentasLista::extrator()
     ScriptedMessages mensagens;
     EditorLista editor;
     montar(editor.gridMain, {"velha", "coluna"}, {{"1", "2"}});
-    rodarExtrator(editor, QStringLiteral("Ana Lima <ana@x.com>, Bruno <b@y.com>, c@z.com"), bruto);
+    rodarExtrator(editor, texto, bruto);
     QCOMPARE(::titulos(editor.gridMain), titulos);
     QCOMPARE(dados(editor.gridMain), esperado);
 }
