@@ -108,8 +108,6 @@ private slots:
     void exclusao_data();
     void exclusao();
     void exclusaoSemCorrespondencia();
-    void exclusaoMantemCelulas_data();
-    void exclusaoMantemCelulas();
     void exclusaoComoRecarga_data();
     void exclusaoComoRecarga();
     void exclusaoComVariasColunasAvisa();
@@ -652,6 +650,34 @@ void TstFerramentasLista::exclusao_data()
                                                    {"\u00A0d@x.com ", "4"},
                                                    {"e@x.com", "5"}}
                                          << Linhas{{"e@x.com", "5"}};
+    // "z@x.com" is in the exclusion file; every other row stays with its cells as they were.
+    QTest::newRow("ponto e vírgula na primeira linha")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{"a@x.com", "x;y"}, {"z@x.com", "9"}, {"b@x.com", "2"}}
+        << Linhas{{"a@x.com", "x;y"}, {"b@x.com", "2"}};
+    QTest::newRow("aspas e brancos nas pontas")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{" a@x.com", "\"1\" "}, {"z@x.com", "9"}, {"b@x.com", "\u00A02"}}
+        << Linhas{{" a@x.com", "\"1\" "}, {"b@x.com", "\u00A02"}};
+    QTest::newRow("quebras de linha e tabulação")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{"a@x.com", "linha\num"}, {"b\tc@x.com", "dois\r\ntres"}, {"z@x.com", "9"}}
+        << Linhas{{"a@x.com", "linha\num"}, {"b\tc@x.com", "dois\r\ntres"}};
+    QTest::newRow("vírgula e linha com menos células")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{"a,b@x.com"}, {"z@x.com", "9"}, {"c@x.com", "3"}}
+        << Linhas{{"a,b@x.com", ""}, {"c@x.com", "3"}};
+    QTest::newRow("só ficam linhas em branco")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{"", ""}, {"Z@x.com", "9"}, {"", ""}} << Linhas{{"", ""}};
+    QTest::newRow("nada fica") << "ex.txt"
+                               << "z@x.com\n"
+                               << Linhas{{"Z@x.com", "9"}} << Linhas{{"", ""}};
     QTest::newRow(".TXT é ignorado") << "EX.TXT"
                                      << "a@x.com\n"
                                      << lista << lista;
@@ -675,42 +701,6 @@ void TstFerramentasLista::exclusaoSemCorrespondencia()
                                         "exclusão ex.csv. A lista não foi alterada.")});
 }
 
-void TstFerramentasLista::exclusaoMantemCelulas_data()
-{
-    QTest::addColumn<Linhas>("linhas");
-    QTest::addColumn<Linhas>("esperado");
-    // "z@x.com" is in the exclusion file; every other row stays with its cells as they were.
-    QTest::newRow("ponto e vírgula na primeira linha")
-        << Linhas{{"a@x.com", "x;y"}, {"z@x.com", "9"}, {"b@x.com", "2"}}
-        << Linhas{{"a@x.com", "x;y"}, {"b@x.com", "2"}};
-    QTest::newRow("aspas e brancos nas pontas")
-        << Linhas{{" a@x.com", "\"1\" "}, {"z@x.com", "9"}, {"b@x.com", "\u00A02"}}
-        << Linhas{{" a@x.com", "\"1\" "}, {"b@x.com", "\u00A02"}};
-    QTest::newRow("quebras de linha e tabulação")
-        << Linhas{{"a@x.com", "linha\num"}, {"b\tc@x.com", "dois\r\ntres"}, {"z@x.com", "9"}}
-        << Linhas{{"a@x.com", "linha\num"}, {"b\tc@x.com", "dois\r\ntres"}};
-    QTest::newRow("vírgula e linha com menos células")
-        << Linhas{{"a,b@x.com"}, {"z@x.com", "9"}, {"c@x.com", "3"}}
-        << Linhas{{"a,b@x.com", ""}, {"c@x.com", "3"}};
-    QTest::newRow("só ficam linhas em branco")
-        << Linhas{{"", ""}, {"Z@x.com", "9"}, {"", ""}} << Linhas{{"", ""}};
-    QTest::newRow("nada fica") << Linhas{{"Z@x.com", "9"}} << Linhas{{"", ""}};
-}
-
-void TstFerramentasLista::exclusaoMantemCelulas()
-{
-    QFETCH(Linhas, linhas);
-    QFETCH(Linhas, esperado);
-    RecordingProgress progresso;
-    ScriptedMessages mensagens;
-    EditorLista editor;
-    montar(editor.gridMain, {"emails", "n"}, linhas);
-    exclusaoAvancada(editor, 0, {arquivo(QStringLiteral("ex.txt"), QStringLiteral("z@x.com\n"))});
-    QCOMPARE(dados(editor.gridMain), esperado);
-    QCOMPARE(titulos(editor.gridMain), (QStringList{"emails", "n"}));
-    QCOMPARE(editor.editouDaPagina(0), QStringLiteral("1"));
-}
-
 void TstFerramentasLista::exclusao()
 {
     QFETCH(QString, nomeArquivo);
@@ -725,8 +715,10 @@ void TstFerramentasLista::exclusao()
     exclusaoAvancada(editor, 0, {arquivo(nomeArquivo, conteudo)});
     QCOMPARE(dados(editor.gridMain), esperado);
     QCOMPARE(titulos(editor.gridMain), (QStringList{"emails", "n"}));
-    if (nomeArquivo.endsWith(QLatin1String(".txt")))
+    if (nomeArquivo.endsWith(QLatin1String(".txt"))) {
         QCOMPARE(editor.arquivoDaPagina(0), QString());
+        QCOMPARE(editor.editouDaPagina(0), QStringLiteral("1"));
+    }
     QVERIFY(mensagens.textos(MsgErro).isEmpty());
 }
 
