@@ -15,7 +15,6 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
-#include <string>
 #include <vector>
 
 namespace {
@@ -100,6 +99,27 @@ template <typename Campo> void paraCadaCampo(QStringView linha, QChar delimitado
     entregar(linha.sliced(inicio));
 }
 
+// The prints of an exclusion file's fields (a file of several columns is warned about first).
+// Every field is looked up whole, ignoring case: a value inside a longer one is not the same
+// address. One blank line of a file of one value a line takes out the blank values; blank
+// fields of a file of several columns take out nothing.
+ConjuntoPlano<MemoriaDuplicados::Impressao> chavesDoArquivo(QStringView texto, const QString &nome)
+{
+    const QList<QStringView> linhas = separarLinhasVista(texto);
+    const QChar delimitador = delimitadorDoArquivo(linhas);
+    if (!delimitador.isNull())
+        exibirAviso(QStringLiteral("O arquivo de exclusão ") + nome + kMaisDeUmaColuna);
+    ConjuntoPlano<MemoriaDuplicados::Impressao> chaves;
+    chaves.reservar(linhas.size());
+    for (const QStringView linha : linhas) {
+        paraCadaCampo(linha, delimitador, [&](QStringView campo) {
+            if (delimitador.isNull() || !campo.isEmpty())
+                chaves.inserir(impressaoSemCaixa(campo));
+        });
+    }
+    return chaves;
+}
+
 // Applies one file to the grid; false when the file cannot be read (reported).
 bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int numero, int total)
 {
@@ -118,21 +138,7 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
         exibirErro(e.mensagem());
         return false;
     }
-    // Every field of the file is looked up whole, ignoring case: a value inside a longer one is
-    // not the same address. One blank line of a file of one value a line takes out the blank
-    // values; blank fields of a file of several columns take out nothing.
-    const QList<QStringView> linhasArquivo = separarLinhasVista(texto);
-    const QChar delimitador = delimitadorDoArquivo(linhasArquivo);
-    if (!delimitador.isNull())
-        exibirAviso(QStringLiteral("O arquivo de exclusão ") + nome + kMaisDeUmaColuna);
-    ConjuntoPlano<MemoriaDuplicados::Impressao> chaves;
-    chaves.reservar(linhasArquivo.size());
-    for (const QStringView linha : linhasArquivo) {
-        paraCadaCampo(linha, delimitador, [&](QStringView campo) {
-            if (delimitador.isNull() || !campo.isEmpty())
-                chaves.inserir(impressaoSemCaixa(campo));
-        });
-    }
+    ConjuntoPlano<MemoriaDuplicados::Impressao> chaves = chavesDoArquivo(texto, nome);
     texto = QString();
 
     const int linhas = grid.rowCount();
@@ -147,11 +153,10 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
     int identificados = 0;
     for (int r = 1; r < linhas; ++r) {
         const bool sai = chaves.contem(impressaoSemCaixa(grid.celulaPacotada(r, coluna)));
-        if (sai) {
+        if (sai)
             ++identificados;
-        } else {
+        else
             ficam.push_back(r);
-        }
         if (r % 10 == 0)
             p.stepProgress({}, QStringLiteral("Processando: ") + formatarContagem(r),
                            QStringLiteral("Identificados: ") + formatarContagem(identificados));
