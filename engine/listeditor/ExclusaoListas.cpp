@@ -3,7 +3,6 @@
 #include "EditorLista.h"
 #include "OperacoesColuna.h"
 #include "base/ArquivoTexto.h"
-#include "base/ComparadorTexto.h"
 #include "base/ConjuntoPlano.h"
 #include "base/Erro.h"
 #include "base/ListGrid.h"
@@ -13,9 +12,9 @@
 #include "validation/FilterChain.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <array>
-#include <string>
 #include <vector>
 
 namespace {
@@ -46,142 +45,79 @@ void acrescentarLinhaComTabs(QString &destino, const ListGrid &grid, int r)
     }
 }
 
-// How a Latin-1 character folds under QString::toCaseFolded; kDobraLenta where it does not
-// fold to one character.
-constexpr char16_t kDobraLenta = 0xFFFF;
-const std::array<char16_t, 256> &dobraLatina()
+constexpr std::array<char16_t, 3> kDelimitadores{u'\t', u';', u','};
+
+// The delimiter of an exclusion file's fields, judged from all its lines: of a tab, ";" and
+// ",", the one found (outside double quotes) on the most lines, the first of them on a tie;
+// null when no line has any (one value a line). A blank line or a title line decides nothing.
+QChar delimitadorDoArquivo(const QList<QStringView> &linhas)
 {
-    static const std::array<char16_t, 256> tabela = [] {
-        std::array<char16_t, 256> t{};
-        for (char16_t c = 0; c < 256; ++c) {
-            const QString d = QString(QChar(c)).toCaseFolded();
-            t[c] = d.size() == 1 ? d[0].unicode() : kDobraLenta;
+    std::array<qsizetype, 3> contagem{};
+    for (const QStringView linha : linhas) {
+        std::array<bool, 3> tem{};
+        bool entreAspas = false;
+        for (const QChar c : linha) {
+            if (c == u'"')
+                entreAspas = !entreAspas;
+            else if (!entreAspas)
+                for (std::size_t k = 0; k < kDelimitadores.size(); ++k)
+                    tem[k] = tem[k] || c == kDelimitadores[k];
         }
-        return t;
-    }();
-    return tabela;
+        for (std::size_t k = 0; k < kDelimitadores.size(); ++k)
+            contagem[k] += tem[k];
+    }
+    const auto maior = std::max_element(contagem.cbegin(), contagem.cend());
+    return *maior == 0 ? QChar() : QChar(kDelimitadores[std::size_t(maior - contagem.cbegin())]);
 }
 
-char16_t unidade(QChar c)
+// Calls `campo` with each field of a line cut at the delimiter outside double quotes (the whole
+// line when the delimiter is null), trimmed; a field between quotes comes without them, ""
+// inside it as one quote.
+template <typename Campo> void paraCadaCampo(QStringView linha, QChar delimitador, Campo campo)
 {
-    return c.unicode();
-}
-
-// The print of a text looked up ignoring case: the text trimmed (when asked), wrapped in double
-// quotes (when asked) and folded to one case exactly as QString's trimmed() and toCaseFolded()
-// do, without a QString for the common Latin-1 text.
-template <typename Texto>
-MemoriaDuplicados::Impressao impressaoBusca(Texto texto, bool aparar, bool aspas)
-{
+    const auto entregar = [&](QStringView bruto) {
+        const QStringView t = bruto.trimmed();
+        if (t.size() < 2 || t.front() != u'"' || t.back() != u'"') {
+            campo(t);
+            return;
+        }
+        const QString semAspas = t.sliced(1, t.size() - 2)
+                                     .toString()
+                                     .replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        campo(QStringView(semAspas));
+    };
+    bool entreAspas = false;
     qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    if (aparar) {
-        while (inicio < fim && QChar::isSpace(unidade(texto[inicio])))
-            ++inicio;
-        while (fim > inicio && QChar::isSpace(unidade(texto[fim - 1])))
-            --fim;
-    }
-    thread_local std::u16string dobrado;
-    dobrado.clear();
-    if (aspas)
-        dobrado += u'"';
-    const std::array<char16_t, 256> &dobra = dobraLatina();
-    for (qsizetype i = inicio; i < fim; ++i) {
-        const char16_t c = unidade(texto[i]);
-        if (c > 0xFF || dobra[c] == kDobraLenta) {
-            QString t = texto.sliced(inicio, fim - inicio).toString();
-            if (aspas)
-                t = u'"' + t + u'"';
-            return MemoriaDuplicados::impressao(t.toCaseFolded());
-        }
-        dobrado += dobra[c];
-    }
-    if (aspas)
-        dobrado += u'"';
-    return MemoriaDuplicados::impressao(QStringView(dobrado));
-}
-
-MemoriaDuplicados::Impressao impressaoCelula(const ListGrid::CelulaPacotada &celula, bool aspas)
-{
-    if (celula.utf16)
-        return impressaoBusca(QStringView(celula.texto()), true, aspas);
-    return impressaoBusca(QLatin1StringView(celula.dados, celula.tamanho), true, aspas);
-}
-
-// Whether the text parser gives a cell back as it is when it stands between tabs: no tab, line
-// break or double quote in it, and no blank at either end for the parser to trim.
-template <typename Texto> bool celulaVoltaIgual(Texto texto)
-{
-    const qsizetype n = texto.size();
-    if (n > 0 && (QChar::isSpace(unidade(texto[0])) || QChar::isSpace(unidade(texto[n - 1]))))
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        switch (unidade(texto[i])) {
-        case u'\t':
-        case u'\n':
-        case u'\r':
-        case u'"': return false;
-        default: break;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        if (linha[i] == u'"') {
+            entreAspas = !entreAspas;
+        } else if (!entreAspas && !delimitador.isNull() && linha[i] == delimitador) {
+            entregar(linha.sliced(inicio, i - inicio));
+            inicio = i + 1;
         }
     }
-    return true;
+    entregar(linha.sliced(inicio));
 }
 
-// Whether the text parser gives row `r` back cell for cell from its cells joined by tabs: it
-// then holds a cell for every column (the parser makes one per field), each given back as it
-// is. `temTexto` is set when a cell is not empty.
-bool linhaVoltaIgual(const ListGrid &grid, int r, bool &temTexto)
+// The prints of an exclusion file's fields (a file of several columns is warned about first).
+// Every field is looked up whole, ignoring case: a value inside a longer one is not the same
+// address. One blank line of a file of one value a line takes out the blank values; blank
+// fields of a file of several columns take out nothing.
+ConjuntoPlano<MemoriaDuplicados::Impressao> chavesDoArquivo(QStringView texto, const QString &nome)
 {
-    if (grid.celulasLinha(r) != grid.colCount())
-        return false;
-    for (int c = 0; c < grid.colCount(); ++c) {
-        const ListGrid::CelulaPacotada celula = grid.celulaPacotada(r, c);
-        const bool volta = celula.utf16
-                               ? celulaVoltaIgual(QStringView(celula.texto()))
-                               : celulaVoltaIgual(QLatin1StringView(celula.dados, celula.tamanho));
-        if (!volta)
-            return false;
-        temTexto = temTexto || celula.tamanho > 0;
+    const QList<QStringView> linhas = separarLinhasVista(texto);
+    const QChar delimitador = delimitadorDoArquivo(linhas);
+    if (!delimitador.isNull())
+        exibirAviso(QStringLiteral("O arquivo de exclusão ") + nome + kMaisDeUmaColuna);
+    ConjuntoPlano<MemoriaDuplicados::Impressao> chaves;
+    chaves.reservar(linhas.size());
+    for (const QStringView linha : linhas) {
+        paraCadaCampo(linha, delimitador, [&](QStringView campo) {
+            if (delimitador.isNull() || !campo.isEmpty())
+                chaves.inserir(impressaoSemCaixa(campo));
+        });
     }
-    return true;
-}
-
-// The text parser cuts every line where its first line shows a ";" (else a tab, else a ","):
-// the tabs between the cells are where it cuts when the first row shows no ";", nor a "," when
-// there is only one column.
-bool cortaNosTabs(const ListGrid &grid, int primeira)
-{
-    for (int c = 0; c < grid.colCount(); ++c) {
-        const QString t = grid.cell(primeira, c);
-        if (t.contains(u';') || (grid.colCount() == 1 && t.contains(u',')))
-            return false;
-    }
-    return true;
-}
-
-// The set's first entry in order: the smallest line, the first of equal ones.
-QStringView primeiraEmOrdem(const QList<QStringView> &linhas)
-{
-    if (linhas.isEmpty())
-        return {};
-    const ComparadorTexto comparador;
-    qsizetype menor = 0;
-    std::string chaveMenor;
-    bool cobertaMenor = comparador.acrescentarChave(chaveMenor, linhas[0]);
-    std::string chave;
-    for (qsizetype i = 1; i < linhas.size(); ++i) {
-        chave.clear();
-        const bool coberta = comparador.acrescentarChave(chave, linhas[i]);
-        const int d = coberta && cobertaMenor
-                          ? chave.compare(chaveMenor)
-                          : comparador.compare(linhas[i].toString(), linhas[menor].toString());
-        if (d < 0) {
-            menor = i;
-            chaveMenor.swap(chave);
-            cobertaMenor = coberta;
-        }
-    }
-    return linhas[menor];
+    return chaves;
 }
 
 // Applies one file to the grid; false when the file cannot be read (reported).
@@ -202,31 +138,7 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
         exibirErro(e.mensagem());
         return false;
     }
-    // The format is told by the set's first entry in order: a file without any of the
-    // characters that tell it needs no looking for that entry.
-    QList<QStringView> conjunto = separarLinhasVista(texto);
-    const bool temMarcas = std::any_of(texto.cbegin(), texto.cend(), [](QChar c) {
-        return c == u'"' || c == u'\t' || c == u';' || c == u',';
-    });
-    const QStringView primeira = temMarcas ? primeiraEmOrdem(conjunto) : QStringView();
-    const bool entreAspas = primeira.contains(u'"');
-    const bool variasColunas =
-        primeira.contains(u'\t') || primeira.contains(u';') || primeira.contains(u',');
-    QString textoArquivo;
-    ConjuntoPlano<MemoriaDuplicados::Impressao> chaves;
-    if (variasColunas) {
-        exibirAviso(QStringLiteral("O arquivo de exclusão ") + nome + kMaisDeUmaColuna);
-        QStringList linhasArquivo;
-        for (const QStringView l : std::as_const(conjunto))
-            linhasArquivo << l.toString();
-        textoArquivo = ordenarSemDuplicados(linhasArquivo).join(u'\n');
-    } else {
-        // Looked up ignoring case: the set needs no order, only the prints of the folded lines.
-        chaves.reservar(conjunto.size());
-        for (const QStringView l : std::as_const(conjunto))
-            chaves.inserir(impressaoBusca(l, false, false));
-    }
-    conjunto = QList<QStringView>();
+    ConjuntoPlano<MemoriaDuplicados::Impressao> chaves = chavesDoArquivo(texto, nome);
     texto = QString();
 
     const int linhas = grid.rowCount();
@@ -238,83 +150,63 @@ bool aplicarArquivo(EditorLista &editor, int coluna, const QString &caminho, int
     // The surviving rows; their texts are made from the grid when needed, not kept.
     std::vector<int> ficam;
     ficam.reserve(std::size_t(linhas));
-    // Whether the rows that stay can come back as they are, without a text to parse.
-    bool voltamIguais = true;
-    bool temTexto = false;
     int identificados = 0;
     for (int r = 1; r < linhas; ++r) {
-        bool sai;
-        if (variasColunas) {
-            QString valor = grid.cell(r, coluna).trimmed();
-            if (entreAspas)
-                valor = u'"' + valor + u'"';
-            sai = !valor.isEmpty() && textoArquivo.contains(valor);
-        } else {
-            sai = chaves.contem(impressaoCelula(grid.celulaPacotada(r, coluna), entreAspas));
-        }
-        if (sai) {
+        const bool sai = chaves.contem(impressaoSemCaixa(grid.celulaPacotada(r, coluna)));
+        if (sai)
             ++identificados;
-        } else {
+        else
             ficam.push_back(r);
-            voltamIguais = voltamIguais && linhaVoltaIgual(grid, r, temTexto);
-        }
         if (r % 10 == 0)
             p.stepProgress({}, QStringLiteral("Processando: ") + formatarContagem(r),
                            QStringLiteral("Identificados: ") + formatarContagem(identificados));
     }
     // The file's entries are done with: their room goes back before the sort takes its own.
     chaves = ConjuntoPlano<MemoriaDuplicados::Impressao>();
-    textoArquivo = QString();
+    const int pagina = editor.paginaDe(grid);
+    if (identificados == 0) {
+        // Nothing to take out: the list stays as it was, unsorted, its file kept.
+        p.fechar();
+        exibirInfo(QStringLiteral("Nenhum valor da lista foi encontrado no arquivo de exclusão ") +
+                   nome + QStringLiteral(". A lista não foi alterada."));
+        return true;
+    }
+    // The rows that stay go in the order of their text, rows equal but for case once, and keep
+    // their cells exactly as they were packed. The list ends as pasting rows leaves it: its
+    // progress and its cancel, no file, default widths, blank columns removed.
     const std::vector<int> ordem =
         ordemSemDuplicados(int(ficam.size()), [&](int i, QString &texto) {
             // resize() keeps the buffer, where clear() would free it.
             texto.resize(0);
             acrescentarLinhaComTabs(texto, grid, ficam[std::size_t(i)]);
         });
-    if (voltamIguais && temTexto && cortaNosTabs(grid, ficam[std::size_t(ordem.front())])) {
-        // The parser would give each row back as it is: the rows are kept as they are packed, in
-        // their new order, and the list ends as pasting their text leaves it, its progress and
-        // its cancel included.
-        ListGrid::BatchUpdate lote(grid);
-        const qsizetype n = qsizetype(ordem.size());
-        EditorLista::iniciarColagem(p, n);
-        std::vector<int> manter{0};
-        manter.reserve(ordem.size() + 1);
-        bool cancelado = false;
-        for (qsizetype i = 0; i < n && !cancelado; ++i) {
-            manter.push_back(ficam[std::size_t(ordem[std::size_t(i)])]);
-            cancelado = EditorLista::passoDeColagem(p, i);
-        }
-        grid.manterLinhas(manter);
-        if (cancelado) {
-            // A cancelled paste leaves the emptied list's blank row first.
-            std::vector<int> comBranca{0, grid.appendRow()};
-            for (int r = 1; r + 1 < grid.rowCount(); ++r)
-                comBranca.push_back(r);
-            grid.permutarLinhas(comBranca);
-        }
-        for (int c = 0; c < grid.colCount(); ++c)
-            grid.setColWidth(c, ListGrid::kDefaultWidth);
-        const int pagina = editor.paginaDe(grid);
-        editor.setEditou(pagina, true);
-        p.fechar();
-        editor.setArquivo(pagina, {});
-        EditorLista::removerColunasEmBranco(grid);
-        return true;
+    ListGrid::BatchUpdate lote(grid);
+    const qsizetype n = qsizetype(ordem.size());
+    EditorLista::iniciarColagem(p, n);
+    std::vector<int> manter{0};
+    manter.reserve(ordem.size() + 1);
+    bool cancelado = false;
+    for (qsizetype i = 0; i < n && !cancelado; ++i) {
+        manter.push_back(ficam[std::size_t(ordem[std::size_t(i)])]);
+        cancelado = EditorLista::passoDeColagem(p, i);
     }
-    qsizetype tamanho = 0;
-    for (const int r : ficam)
-        tamanho += grid.caracteresLinha(r) + grid.colCount();
-    QString resultado;
-    resultado.reserve(tamanho);
-    // The lines joined by line breaks, as the text parser takes them.
-    for (std::size_t k = 0; k < ordem.size(); ++k) {
-        if (k > 0)
-            resultado += u'\n';
-        acrescentarLinhaComTabs(resultado, grid, ficam[std::size_t(ordem[k])]);
+    grid.manterLinhas(manter);
+    if (cancelado) {
+        // A cancelled paste leaves the emptied list's blank row first.
+        std::vector<int> comBranca{0, grid.appendRow()};
+        for (int r = 1; r + 1 < grid.rowCount(); ++r)
+            comBranca.push_back(r);
+        grid.permutarLinhas(comBranca);
     }
-    editor.novaLista(grid, false);
-    editor.colarCheck(resultado);
+    // No row left: the one blank row of an emptied list.
+    if (grid.rowCount() < 2)
+        grid.appendRow();
+    for (int c = 0; c < grid.colCount(); ++c)
+        grid.setColWidth(c, ListGrid::kDefaultWidth);
+    editor.setEditou(pagina, true);
+    p.fechar();
+    editor.setArquivo(pagina, {});
+    EditorLista::removerColunasEmBranco(grid);
     return true;
 }
 
@@ -340,6 +232,10 @@ ParametrosSeletiva lerParametrosSeletiva(const QString &maximo, const QString &t
     if (!ok)
         throw ErroTarvimel(QStringLiteral("\"") + maximo +
                            QStringLiteral("\" não é um número inteiro válido"));
+    // Now that a domain keeps exactly N rows, 0 would empty the list.
+    if (parametros.maximo < 1)
+        throw ErroTarvimel(
+            QStringLiteral("O número de e-mails de cada domínio precisa ser 1 ou mais"));
     parametros.termos = separarLinhas(termos.trimmed());
     parametros.ignorarGratuitos = ignorarGratuitos;
     return parametros;
@@ -371,8 +267,11 @@ bool ehProvedorGratuito(const QString &email)
 
 ResultadoSeletiva exclusaoSeletiva(ListGrid &grid, const ParametrosSeletiva &parametros)
 {
-    const QString titulo0 = grid.title(0);
-    if (titulo0 != QLatin1String("email") && titulo0 != QLatin1String("emails")) {
+    // The titles an address column has in the editor: its own "e-mails" (extractor) as well as
+    // "email" and "emails", in any case.
+    static const QStringList titulosDeEmails{QStringLiteral("email"), QStringLiteral("emails"),
+                                             QStringLiteral("e-mail"), QStringLiteral("e-mails")};
+    if (!titulosDeEmails.contains(grid.title(0).trimmed(), Qt::CaseInsensitive)) {
         exibirErro(
             QStringLiteral("A primeira coluna necessariamente precisa se chamar \"emails\""));
         return ResultadoSeletiva::ColunaInvalida;
@@ -408,25 +307,31 @@ ResultadoSeletiva exclusaoSeletiva(ListGrid &grid, const ParametrosSeletiva &par
                   QStringLiteral("Total de registros: ") + formatarContagem(linhas - 1), {}, {});
     std::vector<bool> fica(std::size_t(linhas), false);
     qsizetype mantidas = 0;
-    std::vector<int> prioridade;
-    std::vector<int> comuns;
-    const auto fechar = [&] {
+    // The rows of each domain (ignoring case), those holding a priority term apart, in the
+    // sorted order; a domain's group is looked up, so that rows need not be neighbours.
+    struct Grupo {
+        std::vector<int> prioridade;
+        std::vector<int> comuns;
+    };
+    std::vector<Grupo> grupos;
+    QHash<QString, std::size_t> grupoDoDominio;
+    const auto manter = [&](int r) {
+        if (!fica[std::size_t(r)]) {
+            fica[std::size_t(r)] = true;
+            ++mantidas;
+        }
+    };
+    const auto fechar = [&](const Grupo &grupo) {
         qsizetype tomadas = 0;
-        for (const std::vector<int> *parte : {&prioridade, &comuns}) {
+        for (const std::vector<int> *parte : {&grupo.prioridade, &grupo.comuns}) {
             for (const int r : *parte) {
                 if (tomadas >= parametros.maximo)
                     break;
                 ++tomadas;
-                if (!fica[std::size_t(r)]) {
-                    fica[std::size_t(r)] = true;
-                    ++mantidas;
-                }
+                manter(r);
             }
         }
-        prioridade.clear();
-        comuns.clear();
     };
-    QString dominioAtual = grid.cell(1, colDominio).trimmed();
     for (int r = 1; r < linhas; ++r) {
         if (p.gCancelou) {
             exibirInfo(QStringLiteral("Operação cancelada"));
@@ -437,31 +342,30 @@ ResultadoSeletiva exclusaoSeletiva(ListGrid &grid, const ParametrosSeletiva &par
         if (r % 10 == 0)
             p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(r), {},
                            QStringLiteral("Total da lista final: ") + formatarContagem(mantidas));
-        const QString email = grid.cell(r, 0).trimmed();
-        const QString dominio = grid.cell(r, colDominio).trimmed();
         if (parametros.ignorarGratuitos && ehProvedorGratuito(grid.cell(r, 0))) {
-            if (!fica[std::size_t(r)]) {
-                fica[std::size_t(r)] = true;
-                ++mantidas;
-            }
-            dominioAtual = dominio;
+            manter(r);
             continue;
         }
-        if (dominio != dominioAtual) {
-            fechar();
-            dominioAtual = dominio;
+        const QString email = grid.cell(r, 0).trimmed();
+        const QString dominio = grid.cell(r, colDominio).trimmed().toCaseFolded();
+        auto lugar = grupoDoDominio.constFind(dominio);
+        if (lugar == grupoDoDominio.cend()) {
+            lugar = grupoDoDominio.insert(dominio, grupos.size());
+            grupos.emplace_back();
         }
+        Grupo &grupo = grupos[lugar.value()];
         bool temTermo = false;
         for (const QString &t : termos) {
             if (email.contains(t)) {
-                prioridade.push_back(r);
+                grupo.prioridade.push_back(r);
                 temTermo = true;
             }
         }
         if (!temTermo)
-            comuns.push_back(r);
+            grupo.comuns.push_back(r);
     }
-    fechar();
+    for (const Grupo &grupo : grupos)
+        fechar(grupo);
     p.stepProgress({}, formatarContagem(linhas - 1), formatarContagem(linhas - 1));
 
     p.setProgress(QStringLiteral("Identificando lista resultante..."), mantidas / 10,
@@ -478,7 +382,8 @@ ResultadoSeletiva exclusaoSeletiva(ListGrid &grid, const ParametrosSeletiva &par
         }
     }
     p.setProgress(QStringLiteral("Finalizando operação"), 0, QStringLiteral("Aguarde... "), {}, {});
-    if (ordem.size() >= 2)
+    // A domain keeps its N rows whatever N is; with no row removed the order stays.
+    if (int(ordem.size()) < linhas - 1)
         aplicarOrdemLinhas(grid, ordem);
     p.setProgress(QStringLiteral("Ordenando dados para exclusão"), 0, QStringLiteral("Aguarde... "),
                   {}, {});

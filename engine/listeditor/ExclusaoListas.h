@@ -8,11 +8,12 @@ class ListGrid;
 
 // Exclusion and suppression lists of the list editor.
 
-// Removes from the current grid the rows whose value in the column is found in the files,
-// one file after the other. Only paths holding ".txt" or ".csv" (as written) are used. A file
-// of one column is looked up ignoring case; a file of several columns is searched as one text,
-// case counting, after a warning. The surviving rows come back through the text parser, sorted
-// by their text, with rows equal but for case collapsed.
+// Removes from the current grid the rows whose value in the column (trimmed) is a whole field
+// of the files, ignoring case, one file after the other. Only paths holding ".txt" or ".csv"
+// (as written) are used. A file's delimiter is judged from all its lines; a file of several
+// columns gives a warning first. The rows that stay keep their cells exactly, sorted by their
+// text, rows equal but for case once. A file that matches no row leaves the list as it was
+// and says so.
 void exclusaoAvancada(EditorLista &editor, int coluna, const QStringList &arquivos);
 
 struct ParametrosSeletiva {
@@ -22,7 +23,7 @@ struct ParametrosSeletiva {
 };
 
 // The parameters as typed on the optimisation page: the maximum (trimmed) must be a whole
-// number, else ErroTarvimel says so; the terms are the lines of the trimmed memo.
+// number of 1 or more, else ErroTarvimel says so; the terms are the lines of the trimmed memo.
 ParametrosSeletiva lerParametrosSeletiva(const QString &maximo, const QString &termos,
                                          bool ignorarGratuitos);
 
@@ -31,8 +32,9 @@ const QStringList &provedoresGratuitos();
 bool ehProvedorGratuito(const QString &email);
 
 enum class ResultadoSeletiva { Concluida, ColunaInvalida, Cancelada };
-// Keeps at most `maximo` addresses of each domain (column "#dominio", filled first), those
-// holding a priority term first, sparing the free providers when asked; then sorts by the
-// second column, descending. Column 0 must be titled "email" or "emails" (else an error and
-// nothing changes). A cancel during the walk removes nothing.
+// Keeps at most `maximo` addresses of each domain (column "#dominio", filled first; domains
+// compared ignoring case), those holding a priority term first, sparing the free providers
+// when asked; then sorts by the second column, descending. Column 0 must be titled "email",
+// "emails", "e-mail" or "e-mails", in any case (else an error and nothing changes). A cancel
+// during the walk removes nothing.
 ResultadoSeletiva exclusaoSeletiva(ListGrid &grid, const ParametrosSeletiva &parametros);

@@ -184,6 +184,19 @@ QString dicionarioNomes()
     return caminhoPrograma(QStringLiteral("dados/config/sys_nomes.txt"));
 }
 
+namespace {
+
+// Whether a domain can take generated addresses: a dot after its first label and before its
+// end, no "@" and no blank in it.
+bool dominioComPonto(const QString &dominio)
+{
+    const qsizetype ponto = dominio.indexOf(u'.');
+    return ponto > 0 && !dominio.endsWith(u'.') && !dominio.contains(u'@') &&
+           std::none_of(dominio.cbegin(), dominio.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+} // namespace
+
 int gerarEmailPadrao(ListGrid &grid, int coluna, const QStringList &prefixos, bool padrao)
 {
     Progresso &p = progresso();
@@ -210,16 +223,20 @@ int gerarEmailPadrao(ListGrid &grid, int coluna, const QStringList &prefixos, bo
         const QString valor = grid.cell(r, coluna).trimmed();
         const qsizetype arroba = valor.indexOf(u'@');
         const QString dominio = arroba < 0 ? valor : valor.mid(arroba + 1).trimmed();
+        // A blank cell, or a value without a dotted domain, has no domain to write to.
+        if (!dominioComPonto(dominio))
+            continue;
         const QString chave = dominio.toCaseFolded();
         if (vistos.contains(chave))
             continue;
         vistos.insert(chave);
-        if (padrao) {
-            const qsizetype ponto = dominio.indexOf(u'.');
-            acrescentar((ponto < 0 ? QString() : dominio.left(ponto)) + u'@' + dominio);
+        if (padrao)
+            acrescentar(dominio.left(dominio.indexOf(u'.')) + u'@' + dominio);
+        for (const QString &prefixo : prefixos) {
+            // A blank prefix line would give "@" + domain, which is no address.
+            if (!prefixo.trimmed().isEmpty())
+                acrescentar(prefixo.trimmed() + u'@' + dominio);
         }
-        for (const QString &prefixo : prefixos)
-            acrescentar(prefixo.trimmed() + u'@' + dominio);
     }
     p.fechar();
     return gerados;

@@ -30,9 +30,10 @@ int identificarNomes(ListGrid &grid, int coluna, bool amigavel, const QString &d
 // missing.
 QString dicionarioNomes();
 
-// Appends, for every domain of the column (once, ignoring case), the address of the domain's
-// first label when `padrao`, then prefix + "@" + domain for each prefix (trimmed), each in a
-// new row under the column's title. Returns the number of addresses generated.
+// Appends, for every domain of the column (once, ignoring case; blank cells and values without
+// a dotted domain skipped), the address of the domain's first label when `padrao`, then
+// prefix + "@" + domain for each prefix (trimmed; blank ones skipped), each in a new row under
+// the column's title. Returns the number of addresses generated.
 int gerarEmailPadrao(ListGrid &grid, int coluna, const QStringList &prefixos, bool padrao);
 
 // The extractor's text as lines for the text parser: unless `bruto`, an address-book text

@@ -6,6 +6,7 @@
 #include "base/Progresso.h"
 #include "base/Util.h"
 
+#include <QHash>
 #include <algorithm>
 #include <vector>
 
@@ -21,16 +22,17 @@ bool excluirRepetidos(ListGrid &grid, int coluna, int *removidasFora)
     const int linhas = grid.rowCount();
     p.setProgress(QStringLiteral("Identificando repetidos..."), linhas / 10,
                   QStringLiteral("Total de registros: ") + formatarContagem(linhas), {}, {});
-    // The rows that stay, in order; the last one is the one the next row is compared with.
+    // The rows that stay, in order, and for each value (by its print, so that case and outer
+    // blanks do not count) its place among them, with the characters of the row kept there.
     std::vector<int> ficam;
     ficam.reserve(std::size_t(linhas));
-    ficam.push_back(1);
-    // Cells are compared and counted as they are packed, without unpacking them.
-    qsizetype tamanhoFica = grid.caracteresLinha(1);
-    ListGrid::CelulaPacotada valorFica = grid.celulaPacotada(1, coluna);
+    std::vector<qsizetype> tamanhos;
+    tamanhos.reserve(std::size_t(linhas));
+    QHash<MemoriaDuplicados::Impressao, std::size_t> lugares;
+    lugares.reserve(linhas);
     int removidas = 0;
     bool cancelado = false;
-    int r = 2;
+    int r = 1;
     for (; r < linhas; ++r) {
         if (p.gCancelou) {
             exibirErro(QStringLiteral("Operação cancelada"));
@@ -38,20 +40,22 @@ bool excluirRepetidos(ListGrid &grid, int coluna, int *removidasFora)
             cancelado = true;
             break;
         }
-        const ListGrid::CelulaPacotada valor = grid.celulaPacotada(r, coluna);
-        if (valor == valorFica) {
-            const qsizetype tamanho = grid.caracteresLinha(r);
-            if (tamanho >= tamanhoFica) {
-                ficam.back() = r;
-                tamanhoFica = tamanho;
-                valorFica = valor;
+        const MemoriaDuplicados::Impressao impressao =
+            impressaoSemCaixa(grid.celulaPacotada(r, coluna));
+        const auto lugar = lugares.constFind(impressao);
+        const qsizetype tamanho = grid.caracteresLinha(r);
+        if (lugar == lugares.cend()) {
+            lugares.insert(impressao, ficam.size());
+            ficam.push_back(r);
+            tamanhos.push_back(tamanho);
+        } else {
+            const std::size_t i = lugar.value();
+            if (tamanho >= tamanhos[i]) {
+                ficam[i] = r;
+                tamanhos[i] = tamanho;
             }
             ++removidas;
             p.setLegenda(3, QStringLiteral("Repetidos: ") + formatarContagem(removidas));
-        } else {
-            ficam.push_back(r);
-            tamanhoFica = grid.caracteresLinha(r);
-            valorFica = valor;
         }
         if (r % 10 == 0)
             p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(r), {}, {});

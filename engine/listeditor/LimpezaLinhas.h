@@ -6,10 +6,11 @@ class ListGrid;
 // Row clean-up of the list editor: repeated values, blank values, columns without data and
 // the selected cells and rows.
 
-// Sorts the grid by the column, then keeps one row of every run of rows whose cells in that
-// column are equal (exactly): the one holding the most characters, the first of equally long
-// ones. A cancel reports "Operação cancelada" as an error, keeps what was removed so far and
-// returns false. `removidas`: how many rows went.
+// Sorts the grid by the column, then keeps one row of every group of rows whose cells in that
+// column are the same address (ignoring case and outer blanks, as the data view's repeats):
+// the one holding the most characters, the last in the sorted order of equally long ones, in
+// the place of the group's first row. A cancel reports "Operação cancelada" as an error, keeps
+// what was removed so far and returns false. `removidas`: how many rows went.
 bool excluirRepetidos(ListGrid &grid, int coluna, int *removidas = nullptr);
 // Removes the rows whose cell in the column is blank; one blank row stays when none is left.
 void excluirLinhaSeColunaBranco(ListGrid &grid, int coluna);

@@ -7,9 +7,53 @@
 #include "base/Util.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <string>
 
 namespace {
+
+// How a Latin-1 character folds under QString::toCaseFolded; kDobraLenta where it does not
+// fold to one character.
+constexpr char16_t kDobraLenta = 0xFFFF;
+const std::array<char16_t, 256> &dobraLatina()
+{
+    static const std::array<char16_t, 256> tabela = [] {
+        std::array<char16_t, 256> t{};
+        for (char16_t c = 0; c < 256; ++c) {
+            const QString d = QString(QChar(c)).toCaseFolded();
+            t[c] = d.size() == 1 ? d[0].unicode() : kDobraLenta;
+        }
+        return t;
+    }();
+    return tabela;
+}
+
+char16_t unidade(QChar c)
+{
+    return c.unicode();
+}
+
+template <typename Texto> MemoriaDuplicados::Impressao impressaoDobrada(Texto texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && QChar::isSpace(unidade(texto[inicio])))
+        ++inicio;
+    while (fim > inicio && QChar::isSpace(unidade(texto[fim - 1])))
+        --fim;
+    thread_local std::u16string dobrado;
+    dobrado.clear();
+    const std::array<char16_t, 256> &dobra = dobraLatina();
+    for (qsizetype i = inicio; i < fim; ++i) {
+        const char16_t c = unidade(texto[i]);
+        if (c > 0xFF || dobra[c] == kDobraLenta)
+            return MemoriaDuplicados::impressao(
+                texto.sliced(inicio, fim - inicio).toString().toCaseFolded());
+        dobrado += dobra[c];
+    }
+    return MemoriaDuplicados::impressao(QStringView(dobrado));
+}
 
 bool emBranco(const QString &s)
 {
@@ -129,6 +173,18 @@ void SortStringGrid(ListGrid &grid, int coluna, bool desc)
                            formatarContagem(linhas),
                        {}, {});
     aplicarOrdemLinhas(grid, ordem);
+}
+
+MemoriaDuplicados::Impressao impressaoSemCaixa(QStringView texto)
+{
+    return impressaoDobrada(texto);
+}
+
+MemoriaDuplicados::Impressao impressaoSemCaixa(const ListGrid::CelulaPacotada &celula)
+{
+    if (celula.utf16)
+        return impressaoDobrada(QStringView(celula.texto()));
+    return impressaoDobrada(QLatin1StringView(celula.dados, celula.tamanho));
 }
 
 void CliqueTitulo::soltar(int coluna)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/ListGrid.h"
+#include "validation/FilterChain.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -19,6 +22,12 @@ void aplicarOrdemLinhas(ListGrid &grid, const std::vector<int> &ordem);
 // their cells in column order. Descending is the ascending order read from the end. Rows keep
 // their cells as they are. Reports through the progress, without a cancel test.
 void SortStringGrid(ListGrid &grid, int coluna, bool desc);
+
+// The print two values of a column share when they are the same address: the text trimmed and
+// folded to one case exactly as QString's trimmed() and toCaseFolded() do (the data view's
+// repeats compare so), made without a QString for the common Latin-1 cell.
+MemoriaDuplicados::Impressao impressaoSemCaixa(QStringView texto);
+MemoriaDuplicados::Impressao impressaoSemCaixa(const ListGrid::CelulaPacotada &celula);
 
 // Mouse releases on a grid decide the direction of the title-click sort.
 struct CliqueTitulo {

@@ -8,6 +8,7 @@
 #include "base/ComparadorTexto.h"
 #include "base/Erro.h"
 #include "base/Util.h"
+#include "dataview/UtilitariosColuna.h"
 #include "listeditor/EditorLista.h"
 #include "listeditor/ExclusaoListas.h"
 #include "listeditor/IdentificacaoNomes.h"
@@ -106,6 +107,7 @@ private slots:
     void colunas();
     void exclusao_data();
     void exclusao();
+    void exclusaoSemCorrespondencia();
     void exclusaoComoRecarga_data();
     void exclusaoComoRecarga();
     void exclusaoComVariasColunasAvisa();
@@ -396,8 +398,17 @@ void TstFerramentasLista::repetidos_data()
     QTest::newRow("fica a linha mais longa")
         << Linhas{{"a@x.com", "1"}, {"b@x.com", "2"}, {"a@x.com", "123"}, {"a@x.com", "12"}}
         << Linhas{{"a@x.com", "123"}, {"b@x.com", "2"}};
-    QTest::newRow("caixa diferente fica")
-        << Linhas{{"a@x.com", ""}, {"A@x.com", ""}} << Linhas{{"a@x.com", ""}, {"A@x.com", ""}};
+    QTest::newRow("caixa não conta")
+        << Linhas{{"a@x.com", "1"}, {"A@x.com", ""}, {"a@x.com", ""}, {"b@x.com", ""}}
+        << Linhas{{"a@x.com", "1"}, {"b@x.com", ""}};
+    QTest::newRow("brancos nas pontas não contam")
+        << Linhas{{" c@x.com", ""}, {"C@X.COM ", "2"}, {"c@x.com", ""}}
+        << Linhas{{"C@X.COM ", "2"}};
+    QTest::newRow("caixa fora do ASCII") << Linhas{{"JOSÉ@x.com", ""},
+                                                   {"josé@x.com", "1"},
+                                                   {"ΜΑΡΙΑ@x.com", ""},
+                                                   {"μαρια@x.com", "1"}}
+                                         << Linhas{{"josé@x.com", "1"}, {"μαρια@x.com", "1"}};
     QTest::newRow("igual ao título fica")
         << Linhas{{"emails", ""}, {"c", ""}} << Linhas{{"c", ""}, {"emails", ""}};
     QTest::newRow("mesmo tamanho: a mais baixa na ordem")
@@ -418,6 +429,20 @@ void TstFerramentasLista::repetidos()
     QVERIFY(excluirRepetidos(g, 0));
     QCOMPARE(dados(g), esperado);
     QVERIFY(mensagens.registros().isEmpty());
+
+    // The data view takes the same rows for repeats (it keeps the first of them, not the
+    // longest): the same values are left.
+    ListGrid v;
+    montar(v, {"emails", "x"}, linhas);
+    QVERIFY(::excluirRepetidos(v, QStringLiteral("emails")));
+    QSet<QString> daVisao;
+    QSet<QString> doEditor;
+    for (int r = 1; r < v.rowCount(); ++r)
+        daVisao.insert(v.cell(r, 0).trimmed().toCaseFolded());
+    for (int r = 1; r < g.rowCount(); ++r)
+        doEditor.insert(g.cell(r, 0).trimmed().toCaseFolded());
+    QCOMPARE(v.rowCount(), g.rowCount());
+    QCOMPARE(daVisao, doEditor);
 }
 
 void TstFerramentasLista::repetidosCancelado()
@@ -596,10 +621,19 @@ void TstFerramentasLista::exclusao_data()
         << "ex.txt"
         << "A@X.COM\r\nz@x.com\r\n"
         << lista << Linhas{{"b@x.com", "2"}, {"c@x.com", "3"}};
-    QTest::newRow("várias colunas, caixa conta")
+    QTest::newRow("várias colunas, campos inteiros sem caixa") << "ex.csv"
+                                                               << "A@X.COM;1\nc@x.com;3\n"
+                                                               << lista << Linhas{{"b@x.com", "2"}};
+    QTest::newRow("valor dentro de outro não sai")
         << "ex.csv"
-        << "A@X.COM;1\nc@x.com;3\n"
-        << lista << Linhas{{"a@x.com", "1"}, {"b@x.com", "2"}};
+        << "mariana@gmail.com;Mariana\nbia@uol.com.br.old;x\n"
+        << Linhas{{"ana@gmail.com", "1"}, {"bia@uol.com.br", "2"}, {"MARIANA@gmail.com", "3"}}
+        << Linhas{{"ana@gmail.com", "1"}, {"bia@uol.com.br", "2"}};
+    // The format is the file's, not its first line's: a blank line and a title line first.
+    QTest::newRow("várias colunas depois de linha em branco e título")
+        << "ex.csv"
+        << "\nemail\n\"b@x.com\";\"Bia, Souza\"\nc@x.com ; 3\n"
+        << lista << Linhas{{"a@x.com", "1"}};
     QTest::newRow("entre aspas") << "ex.txt"
                                  << "\"a@x.com\"\n\"zz\"\n"
                                  << lista << Linhas{{"b@x.com", "2"}, {"c@x.com", "3"}};
@@ -617,9 +651,55 @@ void TstFerramentasLista::exclusao_data()
                                                    {"\u00A0d@x.com ", "4"},
                                                    {"e@x.com", "5"}}
                                          << Linhas{{"e@x.com", "5"}};
+    // "z@x.com" is in the exclusion file; every other row stays with its cells as they were.
+    QTest::newRow("ponto e vírgula na primeira linha")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{"a@x.com", "x;y"}, {"z@x.com", "9"}, {"b@x.com", "2"}}
+        << Linhas{{"a@x.com", "x;y"}, {"b@x.com", "2"}};
+    QTest::newRow("aspas e brancos nas pontas")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{" a@x.com", "\"1\" "}, {"z@x.com", "9"}, {"b@x.com", "\u00A02"}}
+        << Linhas{{" a@x.com", "\"1\" "}, {"b@x.com", "\u00A02"}};
+    QTest::newRow("quebras de linha e tabulação")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{"a@x.com", "linha\num"}, {"b\tc@x.com", "dois\r\ntres"}, {"z@x.com", "9"}}
+        << Linhas{{"a@x.com", "linha\num"}, {"b\tc@x.com", "dois\r\ntres"}};
+    QTest::newRow("vírgula e linha com menos células")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{"a,b@x.com"}, {"z@x.com", "9"}, {"c@x.com", "3"}}
+        << Linhas{{"a,b@x.com", ""}, {"c@x.com", "3"}};
+    QTest::newRow("só ficam linhas em branco")
+        << "ex.txt"
+        << "z@x.com\n"
+        << Linhas{{"", ""}, {"Z@x.com", "9"}, {"", ""}} << Linhas{{"", ""}};
+    QTest::newRow("nada fica") << "ex.txt"
+                               << "z@x.com\n"
+                               << Linhas{{"Z@x.com", "9"}} << Linhas{{"", ""}};
     QTest::newRow(".TXT é ignorado") << "EX.TXT"
                                      << "a@x.com\n"
                                      << lista << lista;
+}
+
+void TstFerramentasLista::exclusaoSemCorrespondencia()
+{
+    RecordingProgress progresso;
+    ScriptedMessages mensagens;
+    EditorLista editor;
+    const Linhas lista{{"b@x.com", "2"}, {"a@x.com", "1"}, {"b@x.com", "2"}};
+    montar(editor.gridMain, {"emails", "n"}, lista);
+    editor.setArquivo(0, QStringLiteral("/tmp/lista.csv"));
+    editor.setEditou(0, false);
+    exclusaoAvancada(editor, 0, {arquivo(QStringLiteral("ex.csv"), QStringLiteral("z@x.com;1\n"))});
+    QCOMPARE(dados(editor.gridMain), lista);
+    QCOMPARE(editor.arquivoDaPagina(0), QStringLiteral("/tmp/lista.csv"));
+    QVERIFY(editor.estaSalvo(0));
+    QCOMPARE(mensagens.textos(MsgInformacao),
+             QStringList{QStringLiteral("Nenhum valor da lista foi encontrado no arquivo de "
+                                        "exclusão ex.csv. A lista não foi alterada.")});
 }
 
 void TstFerramentasLista::exclusao()
@@ -636,8 +716,10 @@ void TstFerramentasLista::exclusao()
     exclusaoAvancada(editor, 0, {arquivo(nomeArquivo, conteudo)});
     QCOMPARE(dados(editor.gridMain), esperado);
     QCOMPARE(titulos(editor.gridMain), (QStringList{"emails", "n"}));
-    if (nomeArquivo.endsWith(QLatin1String(".txt")))
+    if (nomeArquivo.endsWith(QLatin1String(".txt"))) {
         QCOMPARE(editor.arquivoDaPagina(0), QString());
+        QCOMPARE(editor.editouDaPagina(0), QStringLiteral("1"));
+    }
     QVERIFY(mensagens.textos(MsgErro).isEmpty());
 }
 
@@ -660,25 +742,8 @@ void TstFerramentasLista::exclusaoComoRecarga_data()
     QTest::newRow("por cento") << dois << Linhas{{"a%b@x.com", "100%"}, {"%@x.com", "%1"}}
                                << "z@x.com\n"
                                << 0;
-    QTest::newRow("quebras de linha nas células") << dois
-                                                  << Linhas{{"a@x.com", "linha\num"},
-                                                            {"b@x.com", "dois\r\ntres"},
-                                                            {"c@x.com", "fim\r"},
-                                                            {"d@x.com", "fim\n"},
-                                                            {"e@x.com", "1"}}
-                                                  << "z@x.com\n"
-                                                  << 0;
-    QTest::newRow("aspas nas células")
-        << dois << Linhas{{"\"q\"@x.com", "1"}, {"r@x.com", "\"2"}} << "z@x.com\n"
-        << 0;
-    QTest::newRow("ponto e vírgula na primeira linha")
-        << dois << Linhas{{"a@x.com", "x;y"}, {"b@x.com", "2"}} << "z@x.com\n"
-        << 0;
     QTest::newRow("ponto e vírgula em outra linha")
         << dois << Linhas{{"z@x.com", "x;y"}, {"a@x.com", "1"}} << "q@x.com\n"
-        << 0;
-    QTest::newRow("vírgula numa coluna só")
-        << QStringList{"emails"} << coluna({"a,b@x.com", "c@x.com"}) << "z@x.com\n"
         << 0;
     QTest::newRow("vírgula depois da primeira")
         << QStringList{"emails"} << coluna({"c,d@x.com", "a@x.com"}) << "z@x.com\n"
@@ -686,23 +751,9 @@ void TstFerramentasLista::exclusaoComoRecarga_data()
     QTest::newRow("vírgula com duas colunas")
         << dois << Linhas{{"a,b@x.com", "1,2"}, {"c@x.com", "3"}} << "z@x.com\n"
         << 0;
-    QTest::newRow("brancos nas pontas")
-        << dois << Linhas{{" a@x.com", "1 "}, {"b@x.com", "\u00A02"}, {"c@x.com", "3"}}
-        << "z@x.com\n"
-        << 0;
-    QTest::newRow("tabulação na célula")
-        << dois << Linhas{{"a\tb@x.com", "1"}, {"c@x.com", "3"}} << "z@x.com\n"
-        << 0;
-    QTest::newRow("linha com menos células")
-        << dois << Linhas{{"a@x.com"}, {"b@x.com", "2"}} << "z@x.com\n"
-        << 0;
-    QTest::newRow("só ficam linhas em branco")
-        << dois << Linhas{{"", ""}, {"a@x.com", "1"}} << "a@x.com\n"
-        << 0;
     QTest::newRow("linha em branco entre outras")
         << dois << Linhas{{"", ""}, {"a@x.com", "1"}, {"b@x.com", ""}} << "z@x.com\n"
         << 0;
-    QTest::newRow("nada fica") << dois << Linhas{{"a@x.com", "1"}} << "A@x.com\n" << 0;
     QTest::newRow("repetidos em outra caixa")
         << dois
         << Linhas{{"A@x.com", "Nome"}, {"a@x.com", "nome"}, {"a@x.com", "Nome"}, {"b@x.com", ""}}
@@ -719,23 +770,24 @@ void TstFerramentasLista::exclusaoComoRecarga_data()
     QTest::newRow("cancelado na primeira linha")
         << dois << Linhas{{"b@x.com", "2"}, {"a@x.com", "1"}} << "z@x.com\n"
         << 1;
-    QTest::newRow("cancelado na primeira linha, com quebra")
-        << dois << Linhas{{"b@x.com", "2\n3"}, {"a@x.com", "1"}} << "z@x.com\n"
-        << 1;
     Linhas muitas;
     for (int i = 25; i > 0; --i)
         muitas << QStringList{QStringLiteral("e%1@x.com").arg(i), QString::number(i)};
     QTest::newRow("cancelado na décima linha") << dois << muitas << "e3@x.com\n" << 2;
 }
 
-// The rows that stay come back exactly as their text, sorted without repeats, pasted back
-// onto an emptied list gives them.
+// The rows that stay come back sorted without repeats, as pasting their text back onto an
+// emptied list gives rows that the paste keeps as they are (exclusaoMantemCelulas shows the
+// others).
 void TstFerramentasLista::exclusaoComoRecarga()
 {
     QFETCH(QStringList, titulosLista);
     QFETCH(Linhas, linhas);
     QFETCH(QString, conteudo);
     QFETCH(int, passo);
+    // A row the file removes: a file that removes nothing leaves the list as it was.
+    linhas << QStringList{QStringLiteral("zz@fora.com")};
+    conteudo += QStringLiteral("zz@fora.com\n");
     EditorLista rapido;
     EditorLista texto;
     for (EditorLista *e : {&rapido, &texto}) {
@@ -780,8 +832,8 @@ void TstFerramentasLista::exclusaoComoRecarga()
     const ListGrid &r = rapido.gridMain;
     QCOMPARE(r.rowCount(), g.rowCount());
     QCOMPARE(r.colCount(), g.colCount());
-    for (int i = 0; i < g.rowCount(); ++i)
-        QCOMPARE(r.row(i), g.row(i));
+    QCOMPARE(titulos(r), titulos(g));
+    QCOMPARE(dados(r), dados(g));
     for (int c = 0; c < g.colCount(); ++c)
         QCOMPARE(r.colWidth(c), g.colWidth(c));
     QCOMPARE(rapido.gArquivos, texto.gArquivos);
@@ -814,26 +866,34 @@ void TstFerramentasLista::seletiva_data()
 {
     QTest::addColumn<QStringList>("emails");
     QTest::addColumn<bool>("gratuitos");
+    QTest::addColumn<int>("maximo");
     QTest::addColumn<QStringList>("esperado");
     QStringList oito;
     for (const char *e : {"h@a.com", "contato@a.com", "b@a.com", "g@a.com", "sac.contato@a.com",
                           "c@a.com", "f@a.com", "d@a.com"})
         oito << QString::fromUtf8(e);
     QTest::newRow("N = 5 com termos")
-        << (oito + QStringList{"x@b.com"}) << true
+        << (oito + QStringList{"x@b.com"}) << true << 5
         << QStringList{"b@a.com", "c@a.com",           "contato@a.com",
                        "d@a.com", "sac.contato@a.com", "x@b.com"};
     QStringList gmail;
     for (int i = 0; i < 7; ++i)
         gmail << QStringLiteral("p%1@Gmail.com").arg(i);
-    QTest::newRow("provedores gratuitos ficam") << gmail << true << gmail;
-    QTest::newRow("provedores contam sem a caixa") << gmail << false << gmail.mid(0, 5);
+    QTest::newRow("provedores gratuitos ficam") << gmail << true << 5 << gmail;
+    QTest::newRow("provedores contam sem a caixa") << gmail << false << 5 << gmail.mid(0, 5);
+    QTest::newRow("N = 1 deixa um") << QStringList{"d@a.com", "c@a.com", "b@a.com", "a@a.com"}
+                                    << true << 1 << QStringList{"a@a.com"};
+    QTest::newRow("domínio sem caixa")
+        << QStringList{"a@Empresa.COM.br", "b@empresa.com.br", "c@EMPRESA.com.br",
+                       "d@empresa.com.br"}
+        << true << 2 << QStringList{"a@Empresa.COM.br", "b@empresa.com.br"};
 }
 
 void TstFerramentasLista::seletiva()
 {
     QFETCH(QStringList, emails);
     QFETCH(bool, gratuitos);
+    QFETCH(int, maximo);
     QFETCH(QStringList, esperado);
     RecordingProgress progresso;
     ScriptedMessages mensagens;
@@ -843,6 +903,7 @@ void TstFerramentasLista::seletiva()
         linhas << QStringList{e, QStringLiteral("z")};
     montar(g, {"emails", "n"}, linhas);
     ParametrosSeletiva parametros;
+    parametros.maximo = maximo;
     parametros.ignorarGratuitos = gratuitos;
     parametros.termos = QStringList{QStringLiteral(" contato@ "), QString()};
     QCOMPARE(exclusaoSeletiva(g, parametros), ResultadoSeletiva::Concluida);
@@ -857,9 +918,16 @@ void TstFerramentasLista::seletiva()
 
 void TstFerramentasLista::seletivaRecusaOutraColuna()
 {
+    RecordingProgress progresso;
     ScriptedMessages mensagens;
     ListGrid g;
-    montar(g, {"e-mails"}, coluna({"a@x.com"}));
+    // The titles the editor itself gives an address column are taken.
+    for (const char *titulo : {"e-mails", "E-mail", "Emails"}) {
+        montar(g, {QString::fromUtf8(titulo)}, coluna({"a@x.com"}));
+        QCOMPARE(exclusaoSeletiva(g, {}), ResultadoSeletiva::Concluida);
+    }
+    QVERIFY(mensagens.textos(MsgErro).isEmpty());
+    montar(g, {"nomes"}, coluna({"a@x.com"}));
     QCOMPARE(exclusaoSeletiva(g, {}), ResultadoSeletiva::ColunaInvalida);
     QCOMPARE(mensagens.textos(MsgErro),
              QStringList{
@@ -1000,18 +1068,21 @@ void TstFerramentasLista::gerar()
 {
     RecordingProgress progresso;
     ListGrid g;
-    montar(g, {"nome", "emails"},
-           {{"a", "x@Empresa.com.br"}, {"b", " y@empresa.COM.br "}, {"c", "z@outra"}});
+    // Blank cells, and values without a dotted domain, give no address; nor does a blank prefix.
+    const Linhas linhas{
+        {"a", "x@Empresa.com.br"}, {"b", " y@empresa.COM.br "}, {"c", "z@semponto"},    {"d", ""},
+        {"e", "w@.com"},           {"f", "v@dominio."},         {"g", "sem-arroba.com"}};
+    montar(g, {"nome", "emails"}, linhas);
     const int n = gerarEmailPadrao(g, 1, {"contato", "", " sac "}, true);
-    QCOMPARE(n, 8);
+    QCOMPARE(n, 6);
     QStringList gerados;
-    for (int r = 4; r < g.rowCount(); ++r) {
+    for (int r = int(linhas.size()) + 1; r < g.rowCount(); ++r) {
         QCOMPARE(g.cell(r, 0), QString());
         gerados << g.cell(r, 1);
     }
-    QCOMPARE(gerados,
-             (QStringList{"Empresa@Empresa.com.br", "contato@Empresa.com.br", "@Empresa.com.br",
-                          "sac@Empresa.com.br", "@outra", "contato@outra", "@outra", "sac@outra"}));
+    QCOMPARE(gerados, (QStringList{"Empresa@Empresa.com.br", "contato@Empresa.com.br",
+                                   "sac@Empresa.com.br", "sem-arroba@sem-arroba.com",
+                                   "contato@sem-arroba.com", "sac@sem-arroba.com"}));
     QCOMPARE(progresso.operacao, QStringLiteral("Gerando e-mails..."));
 }
 

@@ -52,6 +52,9 @@ void TstRegrasFerramentas::parametrosSeletiva_data()
         << QStringList{QStringLiteral("contato@"), QStringLiteral("sac@")};
     QTest::newRow("texto") << QStringLiteral("cinco") << QString() << -1 << QStringList{};
     QTest::newRow("vazio") << QString() << QString() << -1 << QStringList{};
+    // A domain keeps exactly N: 0 or less would empty the list.
+    QTest::newRow("zero") << QStringLiteral("0") << QString() << -1 << QStringList{};
+    QTest::newRow("negativo") << QStringLiteral("-3") << QString() << -1 << QStringList{};
 }
 
 void TstRegrasFerramentas::parametrosSeletiva()
@@ -67,8 +70,13 @@ void TstRegrasFerramentas::parametrosSeletiva()
         QVERIFY(!p.ignorarGratuitos);
     } catch (const ErroTarvimel &e) {
         QCOMPARE(esperado, -1);
-        QCOMPARE(e.mensagem(), QStringLiteral("\"") + maximo +
-                                   QStringLiteral("\" não é um número inteiro válido"));
+        bool inteiro = false;
+        maximo.trimmed().toInt(&inteiro);
+        QCOMPARE(e.mensagem(),
+                 inteiro
+                     ? QStringLiteral("O número de e-mails de cada domínio precisa ser 1 ou mais")
+                     : QStringLiteral("\"") + maximo +
+                           QStringLiteral("\" não é um número inteiro válido"));
     }
 }
 
