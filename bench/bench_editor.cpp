@@ -149,14 +149,14 @@ int medirEditor(const QString &origem, const QString &saida)
     return 0;
 }
 
-// The addresses of `campos` fields (about 25 bytes each) on one line, or one a line, CR LF
-// ended, after a title line.
+// The addresses of `campos` fields (about 25 bytes each) on one line, or one a line after a
+// title line, CR LF ended.
 bool gerarLarga(const QString &caminho, int campos, bool umaLinha)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray texto = "emails\r\n";
+    QByteArray texto = umaLinha ? "" : "emails\r\n";
     QRandomGenerator rng(kSemente);
     for (int i = 0; i < campos; ++i) {
         if (i > 0)
