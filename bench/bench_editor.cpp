@@ -3,9 +3,14 @@
 // compared with `LC_ALL=C sort -u` of the same file, measured in the same run (medians of a few
 // rounds). Then the list editor window gets the same list, to show what fitting the columns,
 // scrolling and the status line cost with it. Writes only to a temporary folder.
+//
+// First, a list of one wide line: a line of many fields (40,000 by default, about 1 MB) is
+// opened, fitted, saved and put through an exclusion list, against the same addresses one per
+// line, and against half as many fields (twice the time when the work grows with the fields).
 
 #include "base/Ambiente.h"
 #include "listeditor/EditorLista.h"
+#include "listeditor/ExclusaoListas.h"
 #include "listeditor/TfrmLista.h"
 
 #include <QApplication>
@@ -144,6 +149,98 @@ int medirEditor(const QString &origem, const QString &saida)
     return 0;
 }
 
+// The addresses of `campos` fields (about 25 bytes each) on one line, or one a line after a
+// title line, CR LF ended.
+bool gerarLarga(const QString &caminho, int campos, bool umaLinha)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray texto = umaLinha ? "" : "emails\r\n";
+    QRandomGenerator rng(kSemente);
+    for (int i = 0; i < campos; ++i) {
+        if (i > 0)
+            texto += umaLinha ? ";" : "\r\n";
+        texto += QByteArray(sortear(rng, kNomes)) + '.' + sortear(rng, kSobrenomes) +
+                 QByteArray::number(i) + '@' + sortear(rng, kDominios);
+    }
+    texto += "\r\n";
+    return f.write(texto) == texto.size() && f.flush();
+}
+
+struct MedidaLarga {
+    double abrir = 0;
+    double ajustar = 0;
+    double salvar = 0;
+    double excluir = 0;
+    int colunas = 0;
+    double total() const { return abrir + ajustar + salvar + excluir; }
+};
+
+// Opens the file through the editor, fits the widths (a width a character), saves it and
+// applies an exclusion list of one address to the opened list.
+MedidaLarga medirLarga(const QString &origem, const QString &saida, const QString &exclusao)
+{
+    MedidaLarga m;
+    EditorLista editor;
+    QElapsedTimer t;
+    t.start();
+    editor.abrirArquivos({origem});
+    m.abrir = double(t.nsecsElapsed()) / 1e9;
+    m.colunas = editor.gridMain.colCount();
+    t.restart();
+    EditorLista::ajustarLarguras(editor.gridMain, [](const QString &s) { return int(s.size()); });
+    m.ajustar = double(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    editor.salvarComo(saida);
+    m.salvar = double(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    exclusaoAvancada(editor, 0, {exclusao});
+    m.excluir = double(t.nsecsElapsed()) / 1e9;
+    return m;
+}
+
+// The wide line against the same addresses one a line, and against half its fields.
+int medirLinhaLarga(const QString &pasta, int campos)
+{
+    const QString larga = pasta + QStringLiteral("/larga.csv");
+    const QString metade = pasta + QStringLiteral("/metade.csv");
+    const QString alta = pasta + QStringLiteral("/alta.csv");
+    const QString exclusao = pasta + QStringLiteral("/exclusao.txt");
+    const QString saida = pasta + QStringLiteral("/larga-saida.csv");
+    QFile ex(exclusao);
+    if (!gerarLarga(larga, campos, true) || !gerarLarga(metade, campos / 2, true) ||
+        !gerarLarga(alta, campos, false) || !ex.open(QIODevice::WriteOnly) ||
+        ex.write("ninguem@x.com\r\n") < 0) {
+        std::fprintf(stderr, "bench_editor: não foi possível gravar as listas largas\n");
+        return 1;
+    }
+    ex.close();
+    const MedidaLarga a = medirLarga(alta, saida, exclusao);
+    const MedidaLarga m = medirLarga(metade, saida, exclusao);
+    const MedidaLarga l = medirLarga(larga, saida, exclusao);
+    if (l.colunas != campos || m.colunas != campos / 2) {
+        std::fprintf(stderr, "bench_editor: %d colunas na linha larga, esperado %d\n", l.colunas,
+                     campos);
+        return 1;
+    }
+    std::printf("%-28s %d fields on one line (%.2f MB), against one a line\n", "wide line", campos,
+                double(QFileInfo(larga).size()) / (1024.0 * 1024.0));
+    std::printf("%-28s %12s %12s %12s %10s\n", "", "one a line", "half", "wide", "wide/tall");
+    const auto linha = [](const char *nome, double alta, double metade, double larga) {
+        std::printf("%-28s %12.3f %12.3f %12.3f %9.2fx\n", nome, alta, metade, larga,
+                    larga / std::max(alta, 1e-6));
+    };
+    linha("open (abrirArquivos)", a.abrir, m.abrir, l.abrir);
+    linha("fit widths", a.ajustar, m.ajustar, l.ajustar);
+    linha("save (salvarComo)", a.salvar, m.salvar, l.salvar);
+    linha("exclusion list", a.excluir, m.excluir, l.excluir);
+    linha("all (target 1 s wide)", a.total(), m.total(), l.total());
+    std::printf("%-28s %12s %12s %12s %9.2fx (linear: 2x)\n\n", "wide / half", "", "", "",
+                l.total() / std::max(m.total(), 1e-6));
+    return 0;
+}
+
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -174,9 +271,17 @@ int main(int argc, char *argv[])
                                        QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption opSemJanela(QStringLiteral("no-window"),
                                          QStringLiteral("Só o motor, sem a janela do editor."));
+    const QCommandLineOption opCampos(
+        QStringLiteral("fields"),
+        QStringLiteral("Campos da linha larga (padrão 40000; 0: não medir)."), QStringLiteral("n"),
+        QStringLiteral("40000"));
+    const QCommandLineOption opSoLarga(QStringLiteral("wide-only"),
+                                       QStringLiteral("Só a linha larga."));
     parser.addOption(opLinhas);
     parser.addOption(opRodadas);
     parser.addOption(opSemJanela);
+    parser.addOption(opCampos);
+    parser.addOption(opSoLarga);
     // scripts/bench.sh hands every benchmark the same arguments: the others' options are fine.
     parser.parse(app.arguments());
     if (parser.isSet(QStringLiteral("help")))
@@ -194,6 +299,12 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    const int campos = parser.value(opCampos).toInt(&ok);
+    if (!ok || campos < 0 || campos > 1'000'000) {
+        std::fprintf(stderr, "bench_editor: --fields deve ser um inteiro entre 0 e 1000000\n");
+        return 2;
+    }
+
     QTemporaryDir pasta;
     if (!pasta.isValid()) {
         std::fprintf(stderr, "bench_editor: sem pasta temporária: %s\n",
@@ -201,6 +312,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     definirPastaPrograma(pasta.path());
+    if (campos > 1 && medirLinhaLarga(pasta.path(), campos) != 0)
+        return 1;
+    if (parser.isSet(opSoLarga))
+        return 0;
     const QString origem = pasta.filePath(QStringLiteral("lista.csv"));
     const QString ordenada = pasta.filePath(QStringLiteral("ordenada.csv"));
     const QString saida = pasta.filePath(QStringLiteral("saida.csv"));

@@ -39,9 +39,10 @@ QStringList separarLinhas(const QString &texto)
     return linhas;
 }
 
-QString lerTexto(const QString &caminho, Codificacao *codificacao)
+namespace {
+
+QString lerTudo(LeitorTexto &leitor, const QString &caminho)
 {
-    LeitorTexto leitor(caminho);
     QString texto;
     // The text never has more characters than the file has bytes: its room is taken at once,
     // with the room a decoder asks for beyond the text it writes (up to twice a block's bytes).
@@ -49,9 +50,25 @@ QString lerTexto(const QString &caminho, Codificacao *codificacao)
                                       2 * LeitorTexto::kBloco));
     while (leitor.ler(texto)) {
     }
+    return texto;
+}
+
+} // namespace
+
+QString lerTexto(const QString &caminho, Codificacao *codificacao)
+{
+    LeitorTexto leitor(caminho);
+    QString texto = lerTudo(leitor, caminho);
     if (codificacao)
         *codificacao = leitor.codificacao();
     return texto;
+}
+
+QString mensagemNaoTexto(const QString &nomeArquivo)
+{
+    return QStringLiteral("O arquivo ") + nomeArquivo +
+           QStringLiteral(" não é um arquivo de texto. Uma planilha precisa antes ser salva como "
+                          "texto ou CSV no programa de planilhas.");
 }
 
 namespace {
@@ -146,10 +163,14 @@ void LeitorTexto::examinar()
                 temImpar = false;
                 const char16_t alto = uchar(m_codificacao == Codificacao::Utf16LE ? c : impar);
                 const char16_t baixo = uchar(m_codificacao == Codificacao::Utf16LE ? impar : c);
-                contador.unidade(char16_t(alto << 8 | baixo));
+                const char16_t u = char16_t(alto << 8 | baixo);
+                m_binario = m_binario || u == 0;
+                contador.unidade(u);
             }
             return;
         }
+        // A NUL byte is a NUL character in Windows-1252 and in UTF-8 alike.
+        m_binario = m_binario || b.contains('\0');
         for (const char c : b)
             contador.unidade(char16_t(uchar(c)));
         if (m_marca > 0 || !valido)
@@ -272,8 +293,11 @@ bool ansiComecaComoMarca(QStringView texto)
 
 TextoLido lerArquivoTexto(const QString &caminho)
 {
+    LeitorTexto leitor(caminho);
     TextoLido r;
-    r.linhas = separarLinhas(lerTexto(caminho, &r.codificacao));
+    r.linhas = separarLinhas(lerTudo(leitor, caminho));
+    r.codificacao = leitor.codificacao();
+    r.binario = leitor.binario();
     return r;
 }
 

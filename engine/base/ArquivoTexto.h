@@ -16,6 +16,8 @@ enum class Codificacao { Ansi, Utf8, Utf16LE, Utf16BE, Utf8SemMarca };
 struct TextoLido {
     QStringList linhas;
     Codificacao codificacao = Codificacao::Ansi;
+    // See LeitorTexto::binario().
+    bool binario = false;
 };
 
 // Reads a whole file as text, by the same encoding rule. Throws ErroTarvimel naming the file.
@@ -36,6 +38,9 @@ public:
     LeitorTexto &operator=(const LeitorTexto &) = delete;
 
     Codificacao codificacao() const { return m_codificacao; }
+    // The text holds a NUL character: a workbook (.xlsx, .xls, .ods) or any other binary file
+    // does, and no text of ours. Told by the first pass, before anything is read.
+    bool binario() const { return m_binario; }
     // The lines of the text without its leading and trailing blanks and blank lines (CR LF, LF
     // or CR end a line), counted on the bytes by the first pass, for a progress bar: bytes that
     // are no valid character may make it differ from the decoded text's.
@@ -57,9 +62,13 @@ private:
     Codificacao m_codificacao = Codificacao::Ansi;
     qint64 m_marca = 0;
     qint64 m_linhas = 1;
+    bool m_binario = false;
     QStringDecoder m_decodificador;
     QByteArray m_pendente; // bytes read and not decoded yet
 };
+// What is said when a file chosen to be read as text is binary (LeitorTexto::binario()).
+QString mensagemNaoTexto(const QString &nomeArquivo);
+
 // Splits a text at CR LF, LF or CR; a final line break makes no empty last line.
 QStringList separarLinhas(const QString &texto);
 // The same lines as views into the text, for big texts read once.

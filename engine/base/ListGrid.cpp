@@ -1,10 +1,25 @@
 #include "ListGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
 namespace {
+
+std::atomic<quint64> g_versoes{0};
+
+// Where the last cell read lies in its row's packed bytes, per thread: the next cell of the
+// same row is read from there.
+struct Cursor {
+    quint64 versao = 0;
+    quint32 bloco = 0;
+    quint32 pos = 0;
+    quint64 celulas = 0;
+    int coluna = 0;
+    const char *p = nullptr; // the header of cell `coluna`
+};
+thread_local Cursor t_cursor;
 
 // A block holds many rows; a row bigger than this gets a block of its own.
 constexpr qsizetype kTamanhoBloco = qsizetype(1) << 20;
@@ -135,6 +150,7 @@ void ListGrid::talvezCompactar()
     // Row by row into fresh blocks, in row order; the old blocks go at the end.
     std::vector<Bloco> velhos;
     velhos.swap(m_blocos);
+    m_versao = ++g_versoes;
     m_ocupado = 0;
     m_lixo = 0;
     for (Lugar &l : m_rows) {
@@ -170,11 +186,23 @@ ListGrid::CelulaPacotada ListGrid::celulaPacotada(int row, int col) const
     const Lugar l = m_rows[std::size_t(row)];
     if (l.bloco == kSemCelulas)
         return {};
-    const char *p = inicio(l);
-    if (quint64(col) >= lerNumero(p))
+    Cursor &k = t_cursor;
+    const char *p;
+    quint64 n;
+    int c = 0;
+    if (k.versao == m_versao && k.bloco == l.bloco && k.pos == l.pos && k.coluna <= col) {
+        p = k.p;
+        n = k.celulas;
+        c = k.coluna;
+    } else {
+        p = inicio(l);
+        n = lerNumero(p);
+    }
+    if (quint64(col) >= n)
         return {};
-    for (int c = 0; c < col; ++c)
+    for (; c < col; ++c)
         pularCelula(p);
+    k = {m_versao, l.bloco, l.pos, n, col, p};
     return lerCelula(p);
 }
 
@@ -260,9 +288,11 @@ void ListGrid::setColCount(int cols)
     cols = std::max(cols, 1);
     if (cols == colCount())
         return;
+    const bool menos = cols < colCount();
     m_widths.resize(std::size_t(cols), kDefaultWidth);
     // Longer rows are cut; short rows grow when written, and reading past them gives blanks.
-    for (int r = 0; r < rowCount(); ++r) {
+    // No row holds more cells than there were columns.
+    for (int r = 0; menos && r < rowCount(); ++r) {
         const Lugar l = m_rows[std::size_t(r)];
         const char *p = l.bloco == kSemCelulas ? nullptr : inicio(l);
         if (p && lerNumero(p) > quint64(cols))
@@ -314,6 +344,7 @@ void ListGrid::removeColumn(int col)
     if (colCount() == 1) {
         m_rows.assign(m_rows.size(), Lugar{kSemCelulas, 0});
         m_blocos.clear();
+        m_versao = ++g_versoes;
         m_ocupado = 0;
         m_lixo = 0;
     } else {
@@ -325,6 +356,35 @@ void ListGrid::removeColumn(int col)
                 regravar(r, celulas);
             }
         }
+    }
+    notifyReset();
+}
+
+void ListGrid::removerColunas(const std::vector<int> &colunas)
+{
+    if (colunas.empty())
+        return;
+    std::vector<bool> sai(m_widths.size(), false);
+    for (const int c : colunas)
+        sai[std::size_t(c)] = true;
+    std::vector<int> larguras;
+    for (std::size_t c = 0; c < m_widths.size(); ++c) {
+        if (!sai[c])
+            larguras.push_back(m_widths[c]);
+    }
+    m_widths.swap(larguras);
+    for (int r = 0; r < rowCount(); ++r) {
+        const QStringList celulas = row(r);
+        // A row that ends before the first column to go keeps its cells as they are.
+        if (celulas.size() <= colunas.front())
+            continue;
+        QStringList ficam;
+        ficam.reserve(celulas.size());
+        for (qsizetype c = 0; c < celulas.size(); ++c) {
+            if (!sai[std::size_t(c)])
+                ficam << celulas[c];
+        }
+        regravar(r, ficam);
     }
     notifyReset();
 }
@@ -362,6 +422,7 @@ void ListGrid::clear()
 {
     m_rows.assign(2, Lugar{kSemCelulas, 0});
     m_blocos.clear();
+    m_versao = ++g_versoes;
     m_ocupado = 0;
     m_lixo = 0;
     m_widths.assign(1, kDefaultWidth);

@@ -60,6 +60,9 @@ public:
     void removeRow(int row);
     // Removes a column; the last column is blanked instead, so one always remains.
     void removeColumn(int col);
+    // Removes the columns listed (ascending, within the grid, not all of them) at once: each row
+    // is rewritten once, however many columns go.
+    void removerColunas(const std::vector<int> &colunas);
     // Moves a column, cells and width, to place `para`; the columns between close up behind
     // it. Places outside the grid, or the same place, change nothing. Observers get one reset.
     void moverColuna(int de, int para);
@@ -83,7 +86,10 @@ public:
 
     // A cell as it is packed, read without copying: `tamanho` characters, one byte each
     // (Latin-1) or two (UTF-16, not necessarily aligned). Valid until the grid is next written.
-    // Two cells hold the same text exactly when their packed forms are equal.
+    // Two cells hold the same text exactly when their packed forms are equal. Reading a row's
+    // cells left to right costs each cell once (the place of the last cell read is kept), so a
+    // row of many cells reads in time linear in its size; any other cell is found from the
+    // row's start.
     struct CelulaPacotada {
         const char *dados = nullptr;
         qsizetype tamanho = 0;
@@ -143,6 +149,10 @@ private:
     void talvezCompactar();
     bool aplicarOrdem(const std::vector<int> &linhas, bool todas);
 
+    // Names the blocks as they are: a fresh value whenever blocks are freed or their rows
+    // moved. Packed bytes never change while their blocks live, so a place read under one
+    // value holds the same cells while the value lasts.
+    quint64 m_versao = 0;
     std::vector<Lugar> m_rows;
     std::vector<Bloco> m_blocos;
     qsizetype m_ocupado = 0; // bytes in blocks, garbage included

@@ -74,25 +74,22 @@ void VisaoDados::inserirValor(int linha, const QString &titulo, const QString &v
 
 bool VisaoDados::abrirTexto(const QString &caminho)
 {
-    QStringList linhas;
+    TextoLido lido;
     try {
-        linhas = lerArquivoTexto(caminho).linhas;
+        lido = lerArquivoTexto(caminho);
     } catch (const ErroTarvimel &e) {
         exibirErro(e.mensagem());
         return false;
     }
+    const QStringList &linhas = lido.linhas;
     const QString nome = QFileInfo(caminho).fileName();
     if (std::all_of(linhas.cbegin(), linhas.cend(),
                     [](const QString &l) { return l.trimmed().isEmpty(); })) {
         exibirErro(QStringLiteral("O arquivo ") + nome + QStringLiteral(" está vazio"));
         return false;
     }
-    // A workbook or any other binary file holds NUL bytes, which no text of ours does.
-    if (std::any_of(linhas.cbegin(), linhas.cend(),
-                    [](const QString &l) { return l.contains(QChar(0)); })) {
-        exibirErro(QStringLiteral("O arquivo ") + nome +
-                   QStringLiteral(" não é um arquivo de texto. Uma planilha precisa antes ser "
-                                  "salva como texto ou CSV no programa de planilhas."));
+    if (lido.binario) {
+        exibirErro(mensagemNaoTexto(nome));
         return false;
     }
     loadDados(linhas);

@@ -38,14 +38,9 @@ qsizetype depoisDaQuebra(const QString &t, qsizetype i)
     return i;
 }
 
-QString campoOuBranco(QString c)
-{
-    return c.isEmpty() ? QStringLiteral(" ") : c;
-}
-
 // A line read as lines without quotes always were: trimmed, its quotes dropped, split at every
-// delimiter, the blank right after a delimiter absorbed (once the quotes are gone), an empty field
-// a single blank. One pass, copying runs of the line.
+// delimiter, the blank right after a delimiter absorbed (once the quotes are gone). One pass,
+// copying runs of the line.
 QStringList camposDaLinha(QStringView linha, QChar d)
 {
     qsizetype a = 0;
@@ -72,12 +67,12 @@ QStringList camposDaLinha(QStringView linha, QChar d)
         trecho = k + 1;
         if (pular)
             continue;
-        campos << campoOuBranco(std::move(campo));
+        campos << std::move(campo);
         campo = QString();
         aposDelimitador = true;
     }
     campo += linha.sliced(trecho);
-    campos << campoOuBranco(std::move(campo));
+    campos << std::move(campo);
     return campos;
 }
 
@@ -142,6 +137,8 @@ QChar delimitadorDe(const QString &primeiraLinha)
                                           : QChar(u',');
 }
 
+// A title the editor made of an empty cell is a single blank: written as nothing, as an empty
+// cell is.
 bool vazia(const QString &celula)
 {
     return celula.isEmpty() || celula == QLatin1String(" ");
@@ -354,7 +351,7 @@ LeitorRegistros::Leitura LeitorRegistros::lerComAspas(QStringList &campos, qsize
                 campo += u'"';
                 ++i;
             }
-            lidos << campoOuBranco(campo);
+            lidos << campo;
             if (entreAspas)
                 *entreAspas << true;
             if (i < n && m_t[i] == m_d && !soBrancosAteOFim(i)) {
@@ -374,7 +371,7 @@ LeitorRegistros::Leitura LeitorRegistros::lerComAspas(QStringList &campos, qsize
         if (entreAspas)
             *entreAspas << false;
         if (j < n && m_t[j] == m_d && !soBrancosAteOFim(j)) {
-            lidos << campoOuBranco(campo);
+            lidos << campo;
             i = j + 1;
             continue;
         }
@@ -383,7 +380,7 @@ LeitorRegistros::Leitura LeitorRegistros::lerComAspas(QStringList &campos, qsize
         while (k > 0 && controle(campo[k - 1]))
             --k;
         campo.truncate(k);
-        lidos << campoOuBranco(campo);
+        lidos << campo;
         i = pularControles(m_t, j);
         break;
     }
@@ -402,7 +399,6 @@ void acrescentarLinhaCsv(QString &texto, const ListGrid &g, int r, const Formato
         if (c > 0)
             texto += f.delimitador;
         const QString celula = g.cell(r, c);
-        // An empty field loads as a single blank: either is written as nothing.
         if (vazia(celula))
             continue;
         if (!f.todasEntreAspas &&

@@ -30,7 +30,7 @@ struct FormatoLista {
 // The records of a list file, read from its text a block at a time, so that the text is never
 // whole in memory. The text's leading and trailing blanks and blank lines make no records. A
 // line without quotes is one record, trimmed and split at every delimiter, quotes dropped, the
-// blank after a delimiter absorbed, an empty field a single blank. A field that opens with a
+// blank after a delimiter absorbed, an empty field empty. A field that opens with a
 // double quote runs to its closing quote (RFC 4180: "" inside is a quote), delimiters and line
 // breaks included; when that quote is not followed by a delimiter or the end of the record, its
 // line is read as a line without quotes.

@@ -145,6 +145,14 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
     } catch (const ErroTarvimel &e) {
         return falhou(e);
     }
+    // A workbook or another binary file would load as rows of bytes, and "Salvar" would write
+    // those over it.
+    if (texto->binario()) {
+        exibirErro(mensagemNaoTexto(QFileInfo(caminho).fileName()) +
+                   QStringLiteral(" Para gravar a lista como planilha, use \"Exportar + "
+                                  "utilitários\" e depois \"Salvar para Excel\"."));
+        return Carga::Falhou;
+    }
     if (leitor->vazio()) {
         exibirErro(QStringLiteral("O arquivo ") + QFileInfo(caminho).fileName() +
                    QStringLiteral(" está vazio"));
@@ -165,9 +173,6 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
         bool tem = leitor->proximo(campos, &entreAspas);
         // Records are looked at until one tells how the file quotes.
         aspas = todasEntreAspas(campos, entreAspas, delimitador, true);
-        // The first record gives the columns.
-        if (campos.size() > g.colCount())
-            g.setColCount(int(campos.size()));
 
         p.setProgress(QStringLiteral("Carregando dados..."), linhas / 1000,
                       QStringLiteral("Total de linhas: ") + formatarContagem(linhas),
@@ -181,6 +186,9 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
             }
             if (i % 1000 == 0)
                 p.stepProgress(QStringLiteral("Processados: ") + formatarContagem(i), {}, {});
+            // A record longer than the ones before keeps its fields in new columns.
+            if (campos.size() > g.colCount())
+                g.setColCount(int(campos.size()));
             g.appendRow(campos);
             tem = leitor->proximo(campos, aspas ? nullptr : &entreAspas);
             if (tem && !aspas)
@@ -213,8 +221,9 @@ bool EditorLista::abrirArquivos(const QStringList &caminhos)
         arquivoDaPagina(Principal).isEmpty() && gridMain.rowCount() == 2 && gridMain.rowIsBlank(1);
     const int linhasAntes = gridMain.rowCount();
     setPaginaAtiva(Principal);
+    bool carregou = false;
     for (const QString &c : caminhos) {
-        abrirCSVTurbo(c);
+        carregou = abrirCSVTurbo(c) != Carga::Falhou || carregou;
         bombear();
         if (progresso().gCancelou) {
             exibirInfo(QStringLiteral("Processamento cancelado"));
@@ -226,6 +235,9 @@ bool EditorLista::abrirArquivos(const QStringList &caminhos)
             return false;
         }
     }
+    // Files that were not loaded (missing, blank, not text) leave the list as it was.
+    if (!carregou)
+        return true;
     ListGrid &g = gridMain;
     bool titulosDoArquivo = false;
     {
@@ -334,7 +346,15 @@ bool EditorLista::salvarComo(const QString &caminho)
     QDir().mkpath(caminhoPrograma(QStringLiteral("dados")));
     ListGrid &g = gGrid();
     const int pagina = paginaDe(g);
-    FormatoLista formato = m_formatos[pagina];
+    // "Salvar" writes the page's file as it was read; another file named .csv ("Salvar como")
+    // gets quoted CSV, whatever file the list came from.
+    const QString proprio = arquivoDaPagina(pagina);
+    const bool outroArquivo = proprio.isEmpty() || QFileInfo(proprio).absoluteFilePath() !=
+                                                       QFileInfo(caminho).absoluteFilePath();
+    FormatoLista formato =
+        outroArquivo && caminho.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
+            ? FormatoLista()
+            : m_formatos[pagina];
     // A list Windows-1252 would not bring back as it is (characters it lacks, or bytes that pass
     // for UTF-8) goes as UTF-8 with its mark.
     if (formato.codificacao == Codificacao::Ansi && !gradeVoltaEmAnsi(g))
@@ -407,10 +427,11 @@ void EditorLista::setColunaPrimeiraLinha(ListGrid &g, int linha)
 {
     if (linha < 1 || linha >= g.rowCount())
         return;
-    QStringList titulos;
-    for (int c = 0; c < g.colCount(); ++c) {
-        const QString &v = g.cell(linha, c);
-        titulos << (v.isEmpty() ? QStringLiteral(" ") : v);
+    QStringList titulos = g.row(linha);
+    titulos.resize(g.colCount());
+    for (QString &v : titulos) {
+        if (v.isEmpty())
+            v = QStringLiteral(" ");
     }
     ListGrid::BatchUpdate lote(g);
     g.setRow(0, titulos);
@@ -428,18 +449,47 @@ bool EditorLista::renomearColuna(ListGrid &g, int coluna, const QString &respost
 
 void EditorLista::NomearColunasVazias(ListGrid &g)
 {
-    for (int c = 0; c < g.colCount(); ++c) {
-        if (g.title(c).isEmpty())
-            g.setCell(0, c, QStringLiteral("Coluna %1").arg(c + 1));
+    // The title row is written once: a cell at a time would rewrite it for every column.
+    QStringList titulos = g.row(0);
+    titulos.resize(g.colCount());
+    bool mudou = false;
+    for (qsizetype c = 0; c < titulos.size(); ++c) {
+        if (titulos[c].isEmpty()) {
+            titulos[c] = QStringLiteral("Coluna %1").arg(c + 1);
+            mudou = true;
+        }
     }
+    if (mudou)
+        g.setRow(0, titulos);
 }
 
 void EditorLista::removerColunasEmBranco(ListGrid &g)
 {
-    for (int c = g.colCount() - 1; c >= 0 && g.colCount() > 1; --c) {
-        if (g.columnIsBlank(c))
-            g.removeColumn(c);
+    // Row by row, each row's cells read in one pass, until every column has shown a text; then
+    // the blank columns go at once. The scan from the last column stops when one is left: a grid
+    // blank throughout keeps its first column.
+    std::vector<bool> comTexto(std::size_t(g.colCount()), false);
+    int faltam = g.colCount();
+    for (int r = 0; r < g.rowCount() && faltam > 0; ++r) {
+        const int n = std::min(g.celulasLinha(r), g.colCount());
+        for (int c = 0; c < n; ++c) {
+            if (comTexto[std::size_t(c)])
+                continue;
+            const ListGrid::CelulaPacotada celula = g.celulaPacotada(r, c);
+            if (celula.tamanho > 0 && !emBranco(celula.texto())) {
+                comTexto[std::size_t(c)] = true;
+                --faltam;
+            }
+        }
     }
+    std::vector<int> brancas;
+    for (int c = 0; c < g.colCount(); ++c) {
+        if (!comTexto[std::size_t(c)])
+            brancas.push_back(c);
+    }
+    if (int(brancas.size()) == g.colCount())
+        brancas.erase(brancas.begin());
+    g.removerColunas(brancas);
 }
 
 void EditorLista::gridZerar(ListGrid &g, bool removerColunas)
@@ -548,12 +598,25 @@ void EditorLista::zerarTodasAsListas()
 
 void EditorLista::ajustarLarguras(ListGrid &g, const std::function<int(const QString &)> &largura)
 {
-    for (int c = 0; c < g.colCount(); ++c) {
-        int maior = 60;
-        for (int r = 0; r < g.rowCount(); ++r)
-            maior = std::max(maior, largura(g.cell(r, c)));
-        g.setColWidth(c, maior <= 400 ? maior + 10 : 410);
+    // Row by row: a row's cells are read in one pass, a column's cells each from its row's start.
+    const int colunas = g.colCount();
+    std::vector<int> maior(std::size_t(colunas), 60);
+    int menorLinha = colunas; // the columns from here on have an empty cell past a row's end
+    for (int r = 0; r < g.rowCount(); ++r) {
+        const int n = std::min(g.celulasLinha(r), colunas);
+        menorLinha = std::min(menorLinha, n);
+        for (int c = 0; c < n; ++c) {
+            int &m = maior[std::size_t(c)];
+            m = std::max(m, largura(g.cell(r, c)));
+        }
     }
+    if (menorLinha < colunas) {
+        const int vazia = largura(QString());
+        for (int c = menorLinha; c < colunas; ++c)
+            maior[std::size_t(c)] = std::max(maior[std::size_t(c)], vazia);
+    }
+    for (int c = 0; c < colunas; ++c)
+        g.setColWidth(c, maior[std::size_t(c)] <= 400 ? maior[std::size_t(c)] + 10 : 410);
     for (int c : {2, 3}) {
         if (c < g.colCount() && g.colWidth(c) < 200)
             g.setColWidth(c, 200);

@@ -2,6 +2,7 @@
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "base/Ambiente.h"
+#include "dataview/ExportacaoTexto.h"
 #include "listeditor/EditorLista.h"
 
 #include <QDir>
@@ -24,8 +25,8 @@ QList<QStringList> linhasDeDados(const ListGrid &g)
     return r;
 }
 
-// The cells of a grid, titles included; a single blank reads as empty, as the loader gives an
-// empty field as a single blank.
+// The cells of a grid, titles included; a single blank reads as empty, as the writer writes
+// either as nothing.
 QList<QStringList> celulas(const ListGrid &g)
 {
     QList<QStringList> r;
@@ -94,11 +95,17 @@ private slots:
     void carregador_data();
     void carregador();
     void carregadorErros();
+    void arquivoNaoTextoRecusado_data();
+    void arquivoNaoTextoRecusado();
+    void linhaMuitoLarga();
+    void vaziosSaemVazios();
     void colar_data();
     void colar();
     void colarEmBrancoLimpaAssociacao();
     void abrirUmEDepoisOutro();
     void gravador();
+    void salvarComoCsv_data();
+    void salvarComoCsv();
     void abrirESalvarDevolveOsBytes_data();
     void abrirESalvarDevolveOsBytes();
     void salvarEAbrirDevolveAsCelulas_data();
@@ -145,9 +152,17 @@ void TstEditorLista::carregador_data()
     QTest::newRow("tab antes de ponto e virgula") << QByteArray("a\tb;c\r\nd\te\r\n") << L{{QStringLiteral("a"), QStringLiteral("b;c")}, {QStringLiteral("d"), QStringLiteral("e")}};
     QTest::newRow("ponto e virgula antes de virgula") << QByteArray("a;b,c\n") << L{{QStringLiteral("a"), QStringLiteral("b,c")}};
     QTest::newRow("virgula") << QByteArray("a,b\n") << L{{QStringLiteral("a"), QStringLiteral("b")}};
-    QTest::newRow("campo vazio vira um branco") << QByteArray("a;;c\n") << L{{QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("c")}};
+    QTest::newRow("campo vazio fica vazio")
+        << QByteArray("a;;c\n") << L{{QStringLiteral("a"), QString(), QStringLiteral("c")}};
+    QTest::newRow("campo vazio entre aspas fica vazio")
+        << QByteArray("\"a\";\"\";\"c\"\n")
+        << L{{QStringLiteral("a"), QString(), QStringLiteral("c")}};
     QTest::newRow("branco depois do delimitador some") << QByteArray("a; b\n") << L{{QStringLiteral("a"), QStringLiteral("b")}};
-    QTest::newRow("campos a mais caem") << QByteArray("a;b\nc;d;e\n") << L{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}};
+    QTest::newRow("campos a mais ganham colunas")
+        << QByteArray("a;b\nc;d;e\nf;\"g\";h;\"i\"\n")
+        << L{{QStringLiteral("a"), QStringLiteral("b"), QString(), QString()},
+             {QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"), QString()},
+             {QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h"), QStringLiteral("i")}};
     QTest::newRow("aspas protegem o delimitador")
         << QByteArray("\"Silva, Ana\",\"SP\"\n")
         << L{{QStringLiteral("Silva, Ana"), QStringLiteral("SP")}};
@@ -207,6 +222,114 @@ void TstEditorLista::carregadorErros()
     QCOMPARE(msgs.textos(MsgErro), (QStringList{QStringLiteral("Não foi possível abrir o arquivo: ") + ausente,
                                                 QStringLiteral("O arquivo vazio.csv está vazio")}));
     QCOMPARE(ed.gridMain.rowCount(), 2);
+}
+
+void TstEditorLista::arquivoNaoTextoRecusado_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("xlsx") << QStringLiteral("lista.xlsx")
+                          << QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00email;nome\r\n", 22);
+    QTest::newRow("xls") << QStringLiteral("lista.xls")
+                         << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0a@x.com\n", 19);
+    QTest::newRow("ods") << QStringLiteral("lista.ods")
+                         << QByteArray("PK\x03\x04\x0A\x00\x00\x00\x00\x00mimetypeapplication/"
+                                       "vnd.oasis.opendocument.spreadsheet",
+                                       64);
+    QTest::newRow("binario com nome de csv") << QStringLiteral("dados.csv")
+                                             << QByteArray("\x7f"
+                                                           "ELF\x02\x01\x01\0\0\0a@x.com\n",
+                                                           17);
+    QTest::newRow("utf-16 com nulo") << QStringLiteral("u.txt")
+                                     << QByteArray("\xFF\xFE"
+                                                   "a\0\0\0b\0",
+                                                   8);
+}
+
+void TstEditorLista::arquivoNaoTextoRecusado()
+{
+    QFETCH(QString, nome);
+    QFETCH(QByteArray, bytes);
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QString caminho = escrever(nome, bytes);
+    const QString mensagem =
+        QStringLiteral("O arquivo ") + nome +
+        QStringLiteral(" não é um arquivo de texto. Uma planilha precisa antes ser salva como "
+                       "texto ou CSV no programa de planilhas. Para gravar a lista como planilha, "
+                       "use \"Exportar + utilitários\" e depois \"Salvar para Excel\".");
+    // Onto an empty page: nothing is loaded, the page takes no file.
+    EditorLista ed;
+    QVERIFY(ed.abrirArquivos({caminho}));
+    QCOMPARE(msgs.textos(MsgErro), QStringList{mensagem});
+    QCOMPARE(celulas(ed.gridMain), (QList<QStringList>{{QStringLiteral("emails")}, {QString()}}));
+    QCOMPARE(ed.arquivoDaPagina(EditorLista::Principal), QString());
+    QVERIFY(!ed.estaSalvo(EditorLista::Principal));
+
+    // Onto a list of its file: the list, its file and its state stay as they were.
+    const QString lista = escrever(QStringLiteral("a.csv"), "email;nome\r\nana@x.com;Ana\r\n");
+    EditorLista outro;
+    QVERIFY(outro.abrirArquivos({lista}));
+    QVERIFY(outro.abrirArquivos({caminho}));
+    QCOMPARE(celulas(outro.gridMain),
+             (QList<QStringList>{{QStringLiteral("email"), QStringLiteral("nome")},
+                                 {QStringLiteral("ana@x.com"), QStringLiteral("Ana")}}));
+    QCOMPARE(outro.arquivoDaPagina(EditorLista::Principal), lista);
+    QVERIFY(outro.estaSalvo(EditorLista::Principal));
+    QCOMPARE(outro.abrirCSVTurbo(caminho), EditorLista::Carga::Falhou);
+    QCOMPARE(msgs.textos(MsgErro), (QStringList{mensagem, mensagem, mensagem}));
+}
+
+void TstEditorLista::linhaMuitoLarga()
+{
+    // A line of many fields opens whole, its titles named, and saves back as it was.
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    constexpr int kCampos = 20'000;
+    QByteArray texto = "a@x.com";
+    for (int i = 1; i < kCampos; ++i)
+        texto += ";c" + QByteArray::number(i);
+    texto += "\r\nb@y.com;;z\r\n";
+    const QString caminho = escrever(QStringLiteral("larga.csv"), texto);
+    EditorLista ed;
+    QVERIFY(ed.abrirArquivos({caminho}));
+    const ListGrid &g = ed.gridMain;
+    QCOMPARE(g.colCount(), kCampos);
+    QCOMPARE(g.title(kCampos - 1), QStringLiteral("Coluna %1").arg(kCampos));
+    QCOMPARE(g.cell(1, kCampos - 1), QStringLiteral("c%1").arg(kCampos - 1));
+    QCOMPARE(g.row(2), (QStringList{QStringLiteral("b@y.com"), QString(), QStringLiteral("z")}));
+    EditorLista::ajustarLarguras(ed.gridMain, [](const QString &s) { return int(s.size()) * 100; });
+    QCOMPARE(g.colWidth(kCampos - 1), 410);
+    QVERIFY(ed.salvarComo(caminho));
+    // The short row is written with a field for every column.
+    texto.chop(2);
+    QCOMPARE(lerBytes(caminho), texto + QByteArray(kCampos - 3, ';') + "\r\n");
+    QVERIFY(msgs.registros().isEmpty());
+}
+
+void TstEditorLista::vaziosSaemVazios()
+{
+    // An empty field stays empty through the editor's save and the data view's exports.
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QByteArray bytes("email;nome;obs\r\nana@x.com;;x\r\nbia@y.com;Bia;\r\n");
+    const QString caminho = escrever(QStringLiteral("vazios.csv"), bytes);
+    EditorLista ed;
+    QVERIFY(ed.abrirArquivos({caminho}));
+    QCOMPARE(ed.gridMain.row(1),
+             (QStringList{QStringLiteral("ana@x.com"), QString(), QStringLiteral("x")}));
+    QVERIFY(ed.salvarComo(caminho));
+    QCOMPARE(lerBytes(caminho), bytes);
+    const std::optional<QStringList> texto =
+        montarExportacao(ed.gridMain, FormatoExportacao::Texto);
+    QVERIFY(texto);
+    QCOMPARE(*texto, (QStringList{QStringLiteral("email;nome;obs"), QStringLiteral("ana@x.com;;x"),
+                                  QStringLiteral("bia@y.com;Bia;")}));
+    const std::optional<QString> tabulado = montarTextoTabulado(ed.gridMain);
+    QVERIFY(tabulado);
+    QVERIFY2(!tabulado->contains(QStringLiteral("\t \t")) &&
+                 !tabulado->contains(QStringLiteral(" \t")),
+             qPrintable(*tabulado));
 }
 
 void TstEditorLista::colar_data()
@@ -282,6 +405,42 @@ void TstEditorLista::gravador()
             "\xEF\xBB\xBF\"email\",\"nome\",\"obs\"\r\n\"ana@x.com\",,\"diz \"\"oi\"\"\"\r\n"));
     QCOMPARE(ed.arquivoDaPagina(0), destino);
     QVERIFY(ed.estaSalvo(0));
+}
+
+void TstEditorLista::salvarComoCsv_data()
+{
+    QTest::addColumn<QString>("origem");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QByteArray>("esperado"); // empty: the bytes of the file opened
+    const QByteArray csv("\xEF\xBB\xBF\"nome\",\"email\"\r\n\"Jos\xC3\xA9\",\"jose@x.com\"\r\n");
+    QTest::newRow("como .csv") << QStringLiteral("lista.txt") << QStringLiteral("nova.csv") << csv;
+    QTest::newRow("como .CSV") << QStringLiteral("lista.txt") << QStringLiteral("NOVA.CSV") << csv;
+    QTest::newRow("como .txt") << QStringLiteral("lista.txt") << QStringLiteral("copia.txt")
+                               << QByteArray();
+    QTest::newRow("salvar no .csv de tabs")
+        << QStringLiteral("lista.csv") << QStringLiteral("lista.csv") << QByteArray();
+}
+
+void TstEditorLista::salvarComoCsv()
+{
+    // "Salvar como" a .csv writes quoted CSV in UTF-8; "Salvar" keeps the format of the file.
+    QFETCH(QString, origem);
+    QFETCH(QString, destino);
+    QFETCH(QByteArray, esperado);
+    RecordingProgress p;
+    ScriptedMessages msgs;
+    const QByteArray tabs("nome\temail\r\nJos\xE9\tjose@x.com\r\n");
+    if (esperado.isEmpty())
+        esperado = tabs;
+    EditorLista ed;
+    QVERIFY(ed.abrirArquivos({escrever(origem, tabs)}));
+    const QString caminho = m_home.filePath(destino);
+    QVERIFY(ed.salvarComo(caminho));
+    QCOMPARE(lerBytes(caminho), esperado);
+    QCOMPARE(ed.arquivoDaPagina(EditorLista::Principal), caminho);
+    // Saved again onto its file, the list keeps the format it was last written in.
+    QVERIFY(ed.salvarComo(caminho));
+    QCOMPARE(lerBytes(caminho), esperado);
 }
 
 void TstEditorLista::abrirESalvarDevolveOsBytes_data()
@@ -398,7 +557,8 @@ void TstEditorLista::idaEVoltaAleatoria()
     // opens as the same cells, and saved again unchanged it is the same bytes.
     RecordingProgress p;
     ScriptedMessages msgs;
-    const QString alfabeto = QStringLiteral("aé@ \t;,\"\r\nx\x01\uFEFF日") + QChar(0);
+    // No NUL: a file holding one is refused as binary (arquivoNaoTextoRecusado).
+    const QString alfabeto = QStringLiteral("aé@ \t;,\"\r\nx\x01\uFEFF日");
     QRandomGenerator aleatorio(2026);
     auto texto = [&](int maximo) {
         QString t;

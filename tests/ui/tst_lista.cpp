@@ -320,8 +320,10 @@ void TstLista::linhaDeTitulosAposCarga_data()
         << QStringList{QStringLiteral("emails"), QStringLiteral("Coluna 2")} << QStringList{QStringLiteral("ana@x.com"), QStringLiteral("Ana")};
     QTest::newRow("coluna unica sem titulo vira e-mails") << QByteArray("\r\n\r\nana@x.com\r\n") << true
         << QStringList{QStringLiteral("e-mails")} << QStringList{QStringLiteral("ana@x.com")};
-    QTest::newRow("campo vazio do titulo vira branco") << QByteArray("email;;obs\r\nana@x.com;;\r\n") << false
-        << QStringList{QStringLiteral("email"), QStringLiteral(" "), QStringLiteral("obs")} << QStringList{QStringLiteral("ana@x.com"), QStringLiteral(" "), QStringLiteral(" ")};
+    QTest::newRow("campo vazio do titulo vira branco, o dos dados fica vazio")
+        << QByteArray("email;;obs\r\nana@x.com;;\r\n") << false
+        << QStringList{QStringLiteral("email"), QStringLiteral(" "), QStringLiteral("obs")}
+        << QStringList{QStringLiteral("ana@x.com"), QString(), QString()};
 }
 
 void TstLista::linhaDeTitulosAposCarga()
