@@ -1,5 +1,7 @@
 #include "UtilitariosColuna.h"
 
+#include "ExportacaoTexto.h"
+
 #include "base/ListGrid.h"
 #include "base/Mensagens.h"
 #include "base/Progresso.h"
@@ -37,29 +39,25 @@ bool cancelou(Progresso &p)
     return true;
 }
 
-// Writes the kept rows back from the top, in order, into a table emptied first. A cancel stops
-// the writing where it is.
-void reconstruir(ListGrid &grid, const std::vector<int> &mantidas)
+// Keeps only the rows listed, in order, without unpacking them. The progress runs over the
+// rows first and the table changes only at the end, so a cancel leaves it as it was.
+bool reconstruir(ListGrid &grid, const std::vector<int> &mantidas)
 {
-    std::vector<QStringList> linhas;
-    linhas.reserve(mantidas.size());
-    for (int r : mantidas)
-        linhas.push_back(grid.row(r));
-    const int n = int(linhas.size());
-    const ListGrid::BatchUpdate lote(grid);
-    grid.setRowCount(2);
-    grid.setRow(0, {});
-    grid.setRow(1, {});
-    grid.setRowCount(n);
+    const int n = int(mantidas.size());
     Progresso &p = progresso();
     p.setProgress(QStringLiteral("Atualizando tabela de dados.."), n, {}, {}, {});
     for (int r = 0; r < n; ++r) {
-        grid.setRow(r, linhas[std::size_t(r)]);
+        // A step at every row would cost more than the row in the progress window.
+        if (r % kPassoProgresso != 0 && r != n - 1)
+            continue;
+        p.setPosicao(r);
         p.stepProgress({}, {}, {});
         if (cancelou(p))
-            return;
+            return false;
     }
+    grid.manterLinhas(mantidas);
     p.setConcluido(QStringLiteral("Fim da operação"));
+    return true;
 }
 
 // Runs through the data rows keeping those `manter` accepts, then rebuilds the table from them.
@@ -81,8 +79,7 @@ bool filtrarLinhas(ListGrid &grid, const QString &operacao, const QString &rotul
         if (cancelou(p))
             return false;
     }
-    reconstruir(grid, mantidas);
-    return true;
+    return reconstruir(grid, mantidas);
 }
 
 } // namespace

@@ -10,8 +10,20 @@
 #include <QFileInfo>
 #include <algorithm>
 
+QString VisaoDados::arquivoDoFormato(FormatoExportacao formato) const
+{
+    return formato == gFormatoArquivo ? gArquivo : QString();
+}
+
+void VisaoDados::lembrarArquivo(const QString &caminho, FormatoExportacao formato)
+{
+    gArquivo = caminho;
+    gFormatoArquivo = formato;
+}
+
 void VisaoDados::carregarGrid(const ListGrid &origem, const std::optional<Bloco> &selecao)
 {
+    gArquivo.clear();
     const ListGrid::BatchUpdate lote(gridDados);
     if (!selecao) {
         gridDados.setColCount(origem.colCount());
@@ -39,6 +51,7 @@ void VisaoDados::carregarGrid(const ListGrid &origem, const std::optional<Bloco>
 void VisaoDados::exibirDataset(const TdtmPrincipal::ResultadoConsulta &dados,
                                const QList<TdtmPrincipal::CampoExibicao> &campos)
 {
+    gArquivo.clear();
     const ListGrid::BatchUpdate lote(gridDados);
     gridDados.clear();
     QList<const TdtmPrincipal::CampoExibicao *> mostrados;
@@ -99,8 +112,27 @@ bool VisaoDados::abrirTexto(const QString &caminho)
     return true;
 }
 
+namespace {
+
+// The line without the blanks at its ends, the delimiter kept: a line that begins with a tab
+// has an empty first cell.
+QString semBrancosNasPontas(const QString &linha, QChar separador)
+{
+    const auto branco = [separador](QChar c) { return c != separador && c.isSpace(); };
+    qsizetype inicio = 0;
+    qsizetype fim = linha.size();
+    while (inicio < fim && branco(linha[inicio]))
+        ++inicio;
+    while (fim > inicio && branco(linha[fim - 1]))
+        --fim;
+    return linha.sliced(inicio, fim - inicio);
+}
+
+} // namespace
+
 void VisaoDados::loadDados(const QStringList &linhas)
 {
+    gArquivo.clear();
     const ListGrid::BatchUpdate lote(gridDados);
     gridDados.clear();
     if (linhas.isEmpty())
@@ -113,7 +145,7 @@ void VisaoDados::loadDados(const QStringList &linhas)
     std::vector<QStringList> registros;
     registros.reserve(std::size_t(linhas.size()));
     for (qsizetype i = 1; i < linhas.size(); ++i) {
-        registros.push_back(linhas[i].trimmed().split(separador));
+        registros.push_back(semBrancosNasPontas(linhas[i], separador).split(separador));
         colunas = std::max(colunas, int(registros.back().size()));
     }
     // A row with more cells than titles keeps them all, in untitled columns.

@@ -195,6 +195,12 @@ void TstVisaoDados::loadDados_data()
     QTest::newRow("linha com mais campos")
         << L({"email", "a@x.com;Ana;Rio"}) << L({"email||", "a@x.com|Ana|Rio"});
     QTest::newRow("só títulos") << L({"email;nome"}) << L({"email|nome", "|"});
+    // Spreadsheets save an empty first cell as a leading tab: the blanks go, the tab stays.
+    QTest::newRow("primeira célula vazia, tab")
+        << L({"email\tnome\tcidade", "\tAna\tRio", " \t\tRio ", "c@x.com\t\t"})
+        << L({"email|nome|cidade", "|Ana|Rio", "||Rio", "c@x.com||"});
+    QTest::newRow("primeira célula vazia, ponto e vírgula")
+        << L({"email;nome", ";Ana", " ; "}) << L({"email|nome", "|Ana", "|"});
 }
 
 void TstVisaoDados::loadDados()
@@ -461,11 +467,10 @@ void TstVisaoDados::cancelamento_data()
     const QString reconstrucao = S("Atualizando tabela de dados..");
     QTest::newRow("vazias, na passagem") << S("vazias") << passagem << 2 << antes << false;
     QTest::newRow("repetidos, na passagem") << S("repetidos") << passagem << 4 << antes << false;
-    // The rebuild writes the title, then row 1, and stops.
+    // A cancel while the table is rebuilt leaves it as it was.
     QTest::newRow("repetidos, na reconstrução")
-        << S("repetidos") << reconstrucao << 2 << L({"email", "a", "", ""}) << true;
-    QTest::newRow("vazias, na reconstrução")
-        << S("vazias") << reconstrucao << 1 << L({"email", "", "", ""}) << true;
+        << S("repetidos") << reconstrucao << 2 << antes << false;
+    QTest::newRow("vazias, na reconstrução") << S("vazias") << reconstrucao << 1 << antes << false;
     QTest::newRow("substituir: o que foi feito fica")
         << S("substituir") << passagem << 3 << L({"email", "c", "", "c", "b"}) << false;
 }
