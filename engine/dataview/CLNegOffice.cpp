@@ -15,8 +15,8 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -181,8 +181,8 @@ QString CLNegOffice::exportGridToExcel(const ListGrid &grid)
         for (int c = 0; c < grid.colCount(); ++c) {
             const QString texto = textoDaCelula(grid.cell(r, c));
             const QByteArray utf8 = escaparParaPlanilha(texto).toUtf8();
-            const lxw_error erro = worksheet_write_string(planilha, lxw_row_t(r), lxw_col_t(c),
-                                                          utf8.constData(), r == 0 ? titulo : borda);
+            const lxw_error erro = worksheet_write_string(
+                planilha, lxw_row_t(r), lxw_col_t(c), utf8.constData(), r == 0 ? titulo : borda);
             if (erro != LXW_NO_ERROR) {
                 p.fechar();
                 exibirErro(naoGravada(

@@ -519,7 +519,8 @@ void TstExportacao::planilhaComoAsOutras()
     RecordingProgress prog;
     ListGrid g;
     preencherLinhas(g, {"email", "a@x.com"});
-    const QString texto = exportarTabela(g, FormatoExportacao::Texto, arquivo(S("lista.txt")), true, {});
+    const QString texto =
+        exportarTabela(g, FormatoExportacao::Texto, arquivo(S("lista.txt")), true, {});
     QVERIFY(!texto.isEmpty());
     const QString planilha = CLNegOffice().exportGridToExcel(g);
     QVERIFY(!planilha.isEmpty());
@@ -550,7 +551,8 @@ void TstExportacao::vaziasFicamVazias()
     RecordingProgress prog;
     ListGrid g;
     preencherLinhas(g, {"email|nome|cidade", "|Ana|", "b@x.com||Rio"});
-    const QString texto = exportarTabela(g, FormatoExportacao::Texto, arquivo(S("l.txt")), true, {});
+    const QString texto =
+        exportarTabela(g, FormatoExportacao::Texto, arquivo(S("l.txt")), true, {});
     QCOMPARE(lerBytes(texto), QByteArray("email;nome;cidade\r\n;Ana;\r\nb@x.com;;Rio\r\n"));
     const QString html = exportarTabela(g, FormatoExportacao::Html, arquivo(S("l.html")), true, {});
     QVERIFY(lerBytes(html).contains("<tr><td></td><td>Ana</td><td></td></tr>"));

@@ -259,9 +259,8 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
             [this](const QModelIndex &i) { m_visao.gCol = i.column(); });
 
     connect(btnExcel, &QPushButton::clicked, this, &TfrmExport::salvarParaExcel);
-    connect(btnTexto, &QPushButton::clicked, this, [this] {
-        saveToText(m_visao.arquivoDoFormato(FormatoExportacao::Texto));
-    });
+    connect(btnTexto, &QPushButton::clicked, this,
+            [this] { saveToText(m_visao.arquivoDoFormato(FormatoExportacao::Texto)); });
     connect(btnHtml, &QPushButton::clicked, this, [this] { saveToHtml({}); });
     connect(btnExibirTexto, &QPushButton::clicked, this, &TfrmExport::getGridText);
     connect(btnExcluirColunas, &QPushButton::clicked, this, &TfrmExport::abrirExcluirColunas);
