@@ -102,6 +102,8 @@ QString CLNegOffice::caminhoNovaPlanilha()
 
 QString CLNegOffice::textoDaCelula(const QString &texto)
 {
+    if (!texto.contains(u'\r') && !texto.contains(u'\n'))
+        return texto;
     QString t = texto;
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     t.replace(u'\r', u' ');

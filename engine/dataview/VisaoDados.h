@@ -44,10 +44,12 @@ public:
     void lembrarArquivo(const QString &caminho, FormatoExportacao formato);
 
     // "Abrir texto...": the first line of the file holds the titles. False when the file cannot
-    // be read, is empty or is not text (reported, the table unchanged).
+    // be read, is empty or is not text (reported, the table unchanged). The file is read a piece
+    // at a time and each row packed as it comes, so the table takes about the file's room.
     bool abrirTexto(const QString &caminho);
     // Replaces the table by the lines: titles (trimmed) from the first, a row from each other
-    // line (trimmed, cells not), split at tab when the second line holds one, else at ";".
+    // line (its blanks at both ends taken off, never the delimiter; cells not trimmed), split at
+    // tab when the second line holds one, else at ";".
     void loadDados(const QStringList &linhas);
 
     // Moves a column, cells and width, to another place; the others close up behind it.
