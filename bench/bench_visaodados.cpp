@@ -33,6 +33,7 @@ constexpr qint64 kLinhasPadrao = 1'000'000;
 // A workbook sheet holds at most 1,048,576 rows.
 constexpr qint64 kLinhasMaximo = 1'048'576;
 constexpr const char *kModoAbrir = "--medir-abrir";
+constexpr const char *kModoOrdenar = "--medir-ordenar";
 constexpr const char *kModoCarregar = "--medir-carregar";
 constexpr const char *kModoJanela = "--medir-janela";
 constexpr const char *kModoExportar = "--medir-exportar";
@@ -99,11 +100,19 @@ int medirMemoria(const char *modo, const QString &origem)
     if (!pasta.isValid())
         return 1;
     definirPastaPrograma(pasta.path());
-    if (std::strcmp(modo, kModoAbrir) == 0) {
+    if (std::strcmp(modo, kModoAbrir) == 0 || std::strcmp(modo, kModoOrdenar) == 0) {
         const double antes = statusMb("VmRSS");
         VisaoDados v;
         if (!v.abrirTexto(origem))
             return 1;
+        // A click on the title of the city column, which holds few values: many rows compare
+        // equal there and are told apart by their other cells.
+        if (std::strcmp(modo, kModoOrdenar) == 0) {
+            QElapsedTimer t;
+            t.start();
+            v.ordenarPorTitulo(2);
+            std::fprintf(stderr, "bench_visaodados: ordenado em %.3f s\n", segundosDesde(t));
+        }
         std::printf("%.1f %.1f %d\n", antes, statusMb("VmHWM"), v.gridDados.rowCount() - 1);
         return 0;
     }
@@ -194,7 +203,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc == 3) {
-        for (const char *modo : {kModoAbrir, kModoCarregar, kModoJanela}) {
+        for (const char *modo : {kModoAbrir, kModoOrdenar, kModoCarregar, kModoJanela}) {
             if (std::strcmp(argv[1], modo) == 0)
                 return medirMemoria(modo, QString::fromLocal8Bit(argv[2]));
         }
@@ -242,7 +251,7 @@ int main(int argc, char *argv[])
     const double tamanhoMb = double(QFileInfo(origem).size()) / (1024.0 * 1024.0);
 
     // Peak growth over the resident memory before, as a multiple of the file.
-    std::vector<double> abrir, carregar, janela, segEditor, segTexto, segPlanilha, razaoTexto,
+    std::vector<double> abrir, ordenar, carregar, janela, segEditor, segTexto, segPlanilha, razaoTexto,
         razaoPlanilha;
     const auto crescimento = [&](const QList<double> &m, std::vector<double> &destino) {
         if (m.size() != 3 || qint64(m[2]) != linhas - 1)
@@ -252,6 +261,7 @@ int main(int argc, char *argv[])
     };
     for (int i = 0; i < rodadas; ++i) {
         if (!crescimento(filho(kModoAbrir, origem), abrir) ||
+            !crescimento(filho(kModoOrdenar, origem), ordenar) ||
             !crescimento(filho(kModoCarregar, origem), carregar) ||
             !crescimento(filho(kModoJanela, origem), janela))
             return 1;
@@ -264,14 +274,16 @@ int main(int argc, char *argv[])
         razaoTexto.push_back(e[1] / e[0]);
         razaoPlanilha.push_back(e[2] / e[0]);
         std::fprintf(stderr,
-                     "bench_visaodados: rodada %d: memória %.2fx / %.2fx / %.2fx; editor %.3f s, "
-                     "texto %.3f s, planilha %.3f s\n",
-                     i + 1, abrir.back(), carregar.back(), janela.back(), e[0], e[1], e[2]);
+                     "bench_visaodados: rodada %d: memória %.2fx / %.2fx / %.2fx / %.2fx; editor "
+                     "%.3f s, texto %.3f s, planilha %.3f s\n",
+                     i + 1, abrir.back(), ordenar.back(), carregar.back(), janela.back(), e[0], e[1], e[2]);
     }
 
     std::printf("%-34s %12lld lines, %.1f MB, 3 columns, medians of %d runs\n", "list",
                 static_cast<long long>(linhas), tamanhoMb, rodadas);
     std::printf("%-34s %9.2fx the file (target 2x)\n", "peak growth, Abrir texto", mediana(abrir));
+    std::printf("%-34s %9.2fx the file (target 2x)\n", "peak growth, Abrir texto + sort",
+                mediana(ordenar));
     std::printf("%-34s %9.2fx the file (target 2x)\n", "peak growth, from the editor",
                 mediana(carregar));
     std::printf("%-34s %9.2fx the file (target 2x)\n", "peak growth, window from the editor",
