@@ -81,6 +81,7 @@ private slots:
     void loadDados_data();
     void loadDados();
     void abrirTextoVazioOuAusente();
+    void abrirTextoGrande();
     void AutoSizeGrid();
     void moverColuna_data();
     void moverColuna();
@@ -251,6 +252,29 @@ void TstVisaoDados::abrirTextoVazioOuAusente()
                                       "planilha precisa antes ser salva como texto ou CSV no "
                                       "programa de planilhas."));
     QCOMPARE(conteudo(v.gridDados), linhas(L({"email", "a@x.com"})));
+}
+
+void TstVisaoDados::abrirTextoGrande()
+{
+    // Read a piece at a time: a CR LF cut between two pieces still ends one line. The title line
+    // puts a CR at the end of the first 256 KiB.
+    constexpr int kLinhas = 200000;
+    const QString caminho = m_pasta->filePath(QStringLiteral("grande.txt"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray bytes = "abc\r\n";
+    for (int i = 1; i < kLinhas; ++i)
+        bytes += "x\r\n";
+    f.write(bytes);
+    f.close();
+    VisaoDados v;
+    QVERIFY(v.abrirTexto(caminho));
+    QCOMPARE(v.gridDados.rowCount(), kLinhas);
+    QCOMPARE(v.gridDados.colCount(), 1);
+    for (int r = 1; r < kLinhas; ++r) {
+        if (v.gridDados.cell(r, 0) != QLatin1String("x"))
+            QFAIL(qPrintable(QStringLiteral("row %1: \"%2\"").arg(r).arg(v.gridDados.cell(r, 0))));
+    }
 }
 
 void TstVisaoDados::AutoSizeGrid()
