@@ -60,26 +60,31 @@ void removerRestos(const QString &pasta)
     }
 }
 
-// The permissions a new file gets from the user's file mode mask, as the text exports have.
+// The permissions a new file gets from the user's file mode mask, as the text exports have. The
+// mask is read from /proc (setting it to read it would change it for the other threads a while).
 QFileDevice::Permissions permissoesDeArquivoNovo()
 {
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
+    mode_t mascara = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &l : status.readAll().split('\n')) {
+            bool ok = false;
+            const uint m = l.startsWith("Umask:") ? l.mid(6).trimmed().toUInt(&ok, 8) : 0;
+            if (ok)
+                mascara = mode_t(m);
+        }
+    }
     const mode_t modo = 0666 & ~mascara;
     QFileDevice::Permissions p;
-    const std::pair<mode_t, QFileDevice::Permission> bits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner}, {S_IWUSR, QFileDevice::WriteOwner},
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
         {S_IRGRP, QFileDevice::ReadGroup}, {S_IWGRP, QFileDevice::WriteGroup},
         {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther}};
-    for (const auto &[bit, permissao] : bits) {
+    for (const auto &[bit, permissoes] : bits) {
         if (modo & bit)
-            p |= permissao;
+            p |= permissoes;
     }
-    // Qt counts the owner's bits twice (as the user's too).
-    if (modo & S_IRUSR)
-        p |= QFileDevice::ReadUser;
-    if (modo & S_IWUSR)
-        p |= QFileDevice::WriteUser;
     return p;
 }
 

@@ -31,6 +31,18 @@ QByteArray cp1252(const QString &texto)
     return e.encode(texto);
 }
 
+// What a Python reader prints (JSON) about the file.
+QJsonObject rodarLeitor(const char *leitor, const QString &caminho)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), S(leitor), caminho});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("%s", p.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
 // The sheet of an .xlsx file as a real reader sees it: per cell its value, bold, solid fill
 // colour and whether all four sides have a thin border; and the column widths.
 QJsonObject lerPlanilha(const QString &caminho)
@@ -51,13 +63,7 @@ for row in ws.iter_rows():
 widths = {k: (d.width or 0) for k, d in ws.column_dimensions.items() if d.customWidth}
 print(json.dumps({"rows": ws.max_row, "cols": ws.max_column, "cells": cells, "widths": widths}))
 )";
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), S(kLeitor), caminho});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return rodarLeitor(kLeitor, caminho);
 }
 
 // Each cell's text exactly as the file holds it, read from the sheet's XML (inline or shared
@@ -89,13 +95,7 @@ for c in ET.fromstring(z.read("xl/worksheets/sheet1.xml")).iter():
     cells[c.get("r")] = re.sub("_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), v)
 print(json.dumps(cells))
 )";
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), S(kLeitor), caminho});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return rodarLeitor(kLeitor, caminho);
 }
 
 } // namespace
