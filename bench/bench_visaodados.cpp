@@ -41,9 +41,9 @@ constexpr const char *kModoExportar = "--medir-exportar";
 // "email;nome;cidade" and then one made-up address, name and city per line, CR LF ended.
 bool gerarCsv(const QString &caminho, qint64 linhas)
 {
-    static const char *const nomes[] = {"ana", "bruno", "carla", "davi", "elisa", "fabio",
-                                        "gabriela", "heitor", "iara", "joao", "lucia", "marcos"};
-    static const char *const cidades[] = {"São Paulo", "Niterói", "Maringá", "Joinville",
+    static const char *const nomes[] = {"ana",      "bruno",  "carla", "davi", "elisa", "fabio",
+                                        "gabriela", "heitor", "iara",  "joao", "lucia", "marcos"};
+    static const char *const cidades[] = {"São Paulo",  "Niterói",  "Maringá",   "Joinville",
                                           "Uberlândia", "Santarém", "Petrópolis"};
     static const char *const dominios[] = {"gmail.com", "uol.com.br", "empresa.com.br",
                                            "hotmail.com", "terra.com.br"};
@@ -53,9 +53,9 @@ bool gerarCsv(const QString &caminho, qint64 linhas)
     QByteArray bloco = "email;nome;cidade\r\n";
     for (qint64 i = 1; i < linhas; ++i) {
         const QByteArray nome = nomes[i % 12];
-        bloco += nome + '.' + QByteArray::number(i * 7919 % 1000003) + '@' + dominios[i % 5] +
-                 ';' + nome + " de " + QByteArray(cidades[(i / 3) % 7]) + ';' +
-                 cidades[(i / 5) % 7] + "\r\n";
+        bloco += nome + '.' + QByteArray::number(i * 7919 % 1000003) + '@' + dominios[i % 5] + ';' +
+                 nome + " de " + QByteArray(cidades[(i / 3) % 7]) + ';' + cidades[(i / 5) % 7] +
+                 "\r\n";
         if (bloco.size() > (1 << 20)) {
             if (f.write(bloco) != bloco.size())
                 return false;
@@ -251,8 +251,8 @@ int main(int argc, char *argv[])
     const double tamanhoMb = double(QFileInfo(origem).size()) / (1024.0 * 1024.0);
 
     // Peak growth over the resident memory before, as a multiple of the file.
-    std::vector<double> abrir, ordenar, carregar, janela, segEditor, segTexto, segPlanilha, razaoTexto,
-        razaoPlanilha;
+    std::vector<double> abrir, ordenar, carregar, janela, segEditor, segTexto, segPlanilha,
+        razaoTexto, razaoPlanilha;
     const auto crescimento = [&](const QList<double> &m, std::vector<double> &destino) {
         if (m.size() != 3 || qint64(m[2]) != linhas - 1)
             return false;
@@ -276,7 +276,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr,
                      "bench_visaodados: rodada %d: memória %.2fx / %.2fx / %.2fx / %.2fx; editor "
                      "%.3f s, texto %.3f s, planilha %.3f s\n",
-                     i + 1, abrir.back(), ordenar.back(), carregar.back(), janela.back(), e[0], e[1], e[2]);
+                     i + 1, abrir.back(), ordenar.back(), carregar.back(), janela.back(), e[0],
+                     e[1], e[2]);
     }
 
     std::printf("%-34s %12lld lines, %.1f MB, 3 columns, medians of %d runs\n", "list",
