@@ -7,14 +7,18 @@
 #include "base/Progresso.h"
 #include "base/Util.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -37,6 +41,63 @@ double larguraPara(qsizetype caracteres)
     return std::min(double(caracteres) * 1.1 + 2.0, 255.0);
 }
 
+constexpr auto kPrefixoTemporario = ".planilha-";
+
+// The hidden workbooks being written now by this program, which must not be taken for leftovers.
+QSet<QString> &emGravacao()
+{
+    static QSet<QString> nomes;
+    return nomes;
+}
+
+// Removes the hidden workbooks a killed export left behind in the folder.
+void removerRestos(const QString &pasta)
+{
+    QDir d(pasta);
+    const QStringList restos =
+        d.entryList({QString::fromLatin1(kPrefixoTemporario) + QStringLiteral("*.xlsx")},
+                    QDir::Files | QDir::Hidden);
+    for (const QString &nome : restos) {
+        if (!emGravacao().contains(d.filePath(nome)))
+            d.remove(nome);
+    }
+}
+
+// The permissions a new file gets from the user's file mode mask, as the text exports have. The
+// mask is read from /proc (setting it to read it would change it for the other threads a while).
+QFileDevice::Permissions permissoesDeArquivoNovo()
+{
+    mode_t mascara = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &l : status.readAll().split('\n')) {
+            bool ok = false;
+            const uint m = l.startsWith("Umask:") ? l.mid(6).trimmed().toUInt(&ok, 8) : 0;
+            if (ok)
+                mascara = mode_t(m);
+        }
+    }
+    const mode_t modo = 0666 & ~mascara;
+    QFileDevice::Permissions p;
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto &[bit, permissoes] : bits) {
+        if (modo & bit)
+            p |= permissoes;
+    }
+    return p;
+}
+
+bool ehHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 } // namespace
 
 QString CLNegOffice::caminhoNovaPlanilha()
@@ -51,11 +112,35 @@ QString CLNegOffice::caminhoNovaPlanilha()
 
 QString CLNegOffice::textoDaCelula(const QString &texto)
 {
+    if (!texto.contains(u'\r') && !texto.contains(u'\n'))
+        return texto;
     QString t = texto;
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     t.replace(u'\r', u' ');
     t.replace(u'\n', u' ');
     return t;
+}
+
+QString CLNegOffice::escaparParaPlanilha(const QString &texto)
+{
+    const auto comecaEscape = [&](qsizetype i) {
+        return i + 6 < texto.size() && texto[i + 1] == u'x' && ehHex(texto[i + 2]) &&
+               ehHex(texto[i + 3]) && ehHex(texto[i + 4]) && ehHex(texto[i + 5]) &&
+               texto[i + 6] == u'_';
+    };
+    if (!texto.contains(QChar(0)) && !texto.contains(QStringLiteral("_x")))
+        return texto;
+    QString r;
+    r.reserve(texto.size() + 14);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i].isNull())
+            r += QStringLiteral("_x0000_");
+        else if (texto[i] == u'_' && comecaEscape(i))
+            r += QStringLiteral("_x005F_");
+        else
+            r += texto[i];
+    }
+    return r;
 }
 
 QString CLNegOffice::exportGridToExcel(const ListGrid &grid, const QString &destino)
@@ -70,14 +155,21 @@ QString CLNegOffice::exportGridToExcel(const ListGrid &grid, const QString &dest
     }
     // Written beside its final name and renamed at the end, so no half workbook is ever seen
     // under that name.
-    QTemporaryFile temporario(QFileInfo(caminho).absolutePath() +
-                              QStringLiteral("/.planilha-XXXXXX.xlsx"));
+    const QString pastaFinal = QFileInfo(caminho).absolutePath();
+    removerRestos(pastaFinal);
+    QTemporaryFile temporario(pastaFinal + u'/' + QString::fromLatin1(kPrefixoTemporario) +
+                              QStringLiteral("XXXXXX.xlsx"));
     if (!temporario.open()) {
         exibirErro(naoGravada(caminho, temporario.errorString()));
         return {};
     }
     temporario.close();
-    Pasta pasta(workbook_new(QFile::encodeName(temporario.fileName()).constData()));
+    emGravacao().insert(temporario.fileName());
+    const auto liberarNome = qScopeGuard([&] { emGravacao().remove(temporario.fileName()); });
+    // Each row goes to the file when the next begins: the memory stays that of one row.
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE;
+    Pasta pasta(workbook_new_opt(QFile::encodeName(temporario.fileName()).constData(), &opcoes));
     lxw_worksheet *planilha = pasta ? workbook_add_worksheet(pasta.get(), nullptr) : nullptr;
     if (!planilha) {
         exibirErro(naoGravada(caminho, QStringLiteral("falta de memória")));
@@ -96,14 +188,13 @@ QString CLNegOffice::exportGridToExcel(const ListGrid &grid, const QString &dest
     p.setProgress(QStringLiteral("Exportando para o Excel..."), linhas,
                   QStringLiteral("Total de linhas: ") + formatarContagem(linhas), {}, {});
     std::vector<qsizetype> maiores(std::size_t(grid.colCount()), 0);
-    std::vector<QByteArray> titulos(std::size_t(grid.colCount()));
     bool cancelado = false;
     for (int r = 0; r < linhas && !cancelado; ++r) {
         for (int c = 0; c < grid.colCount(); ++c) {
             const QString texto = textoDaCelula(grid.cell(r, c));
-            const QByteArray utf8 = texto.toUtf8();
-            const lxw_error erro = worksheet_write_string(planilha, lxw_row_t(r), lxw_col_t(c),
-                                                          utf8.constData(), borda);
+            const QByteArray utf8 = escaparParaPlanilha(texto).toUtf8();
+            const lxw_error erro = worksheet_write_string(
+                planilha, lxw_row_t(r), lxw_col_t(c), utf8.constData(), r == 0 ? titulo : borda);
             if (erro != LXW_NO_ERROR) {
                 p.fechar();
                 exibirErro(naoGravada(
@@ -116,9 +207,10 @@ QString CLNegOffice::exportGridToExcel(const ListGrid &grid, const QString &dest
                 return {};
             }
             maiores[std::size_t(c)] = std::max(maiores[std::size_t(c)], texto.size());
-            if (r == 0)
-                titulos[std::size_t(c)] = utf8;
         }
+        if (r % kPassoProgresso != 0 && r != linhas - 1)
+            continue;
+        p.setPosicao(r);
         p.stepProgress({}, QStringLiteral("Processadas: ") + formatarContagem(r), {});
         if (p.gCancelou) {
             p.gCancelou = false;
@@ -129,19 +221,21 @@ QString CLNegOffice::exportGridToExcel(const ListGrid &grid, const QString &dest
         p.fechar();
         exibirErro(QStringLiteral("O processamento foi interrompido"));
     } else {
-        for (int c = 0; c < grid.colCount(); ++c) {
+        for (int c = 0; c < grid.colCount(); ++c)
             worksheet_set_column(planilha, lxw_col_t(c), lxw_col_t(c),
                                  larguraPara(maiores[std::size_t(c)]), nullptr);
-            worksheet_write_string(planilha, 0, lxw_col_t(c), titulos[std::size_t(c)].constData(),
-                                   titulo);
-        }
     }
     const lxw_error erro = workbook_close(pasta.release());
+    QString motivo;
+    if (erro != LXW_NO_ERROR)
+        motivo = QString::fromUtf8(lxw_strerror(erro));
+    else if (!temporario.setPermissions(permissoesDeArquivoNovo()))
+        motivo = temporario.errorString();
     // rename(2) replaces a workbook of that name in one step (QFile::rename refuses to).
-    if (erro != LXW_NO_ERROR || std::rename(QFile::encodeName(temporario.fileName()).constData(),
-                                            QFile::encodeName(caminho).constData()) != 0) {
-        const QString motivo = erro != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(erro))
-                                                    : QString::fromLocal8Bit(std::strerror(errno));
+    else if (std::rename(QFile::encodeName(temporario.fileName()).constData(),
+                         QFile::encodeName(caminho).constData()) != 0)
+        motivo = QString::fromLocal8Bit(std::strerror(errno));
+    if (!motivo.isEmpty()) {
         p.fechar();
         exibirErro(naoGravada(caminho, motivo));
         return {};

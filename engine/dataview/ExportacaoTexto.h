@@ -12,6 +12,10 @@ class ListGrid;
 // cancelado" and leaves nothing written.
 enum class FormatoExportacao { Texto, Html };
 
+// Long loops step the progress once every this many rows: a step redraws the progress window,
+// which costs more than a row.
+constexpr int kPassoProgresso = 100;
+
 // The data rows of a table: none when its only data row is blank (an empty table).
 int qtdRegistros(const ListGrid &grid);
 

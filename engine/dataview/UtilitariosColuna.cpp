@@ -1,5 +1,7 @@
 #include "UtilitariosColuna.h"
 
+#include "ExportacaoTexto.h"
+
 #include "base/ListGrid.h"
 #include "base/Mensagens.h"
 #include "base/Progresso.h"
@@ -37,29 +39,25 @@ bool cancelou(Progresso &p)
     return true;
 }
 
-// Writes the kept rows back from the top, in order, into a table emptied first. A cancel stops
-// the writing where it is.
-void reconstruir(ListGrid &grid, const std::vector<int> &mantidas)
+// Keeps only the rows listed, in order, without unpacking them. The progress runs over the
+// rows first and the table changes only at the end, so a cancel leaves it as it was.
+bool reconstruir(ListGrid &grid, const std::vector<int> &mantidas)
 {
-    std::vector<QStringList> linhas;
-    linhas.reserve(mantidas.size());
-    for (int r : mantidas)
-        linhas.push_back(grid.row(r));
-    const int n = int(linhas.size());
-    const ListGrid::BatchUpdate lote(grid);
-    grid.setRowCount(2);
-    grid.setRow(0, {});
-    grid.setRow(1, {});
-    grid.setRowCount(n);
+    const int n = int(mantidas.size());
     Progresso &p = progresso();
     p.setProgress(QStringLiteral("Atualizando tabela de dados.."), n, {}, {}, {});
     for (int r = 0; r < n; ++r) {
-        grid.setRow(r, linhas[std::size_t(r)]);
+        // A step at every row would cost more than the row in the progress window.
+        if (r % kPassoProgresso != 0 && r != n - 1)
+            continue;
+        p.setPosicao(r);
         p.stepProgress({}, {}, {});
         if (cancelou(p))
-            return;
+            return false;
     }
+    grid.manterLinhas(mantidas);
     p.setConcluido(QStringLiteral("Fim da operação"));
+    return true;
 }
 
 // Runs through the data rows keeping those `manter` accepts, then rebuilds the table from them.
@@ -81,8 +79,7 @@ bool filtrarLinhas(ListGrid &grid, const QString &operacao, const QString &rotul
         if (cancelou(p))
             return false;
     }
-    reconstruir(grid, mantidas);
-    return true;
+    return reconstruir(grid, mantidas);
 }
 
 } // namespace
@@ -173,32 +170,29 @@ void ordenarPorColuna(ListGrid &grid, int coluna, bool descendente)
     if (coluna < 0 || coluna >= grid.colCount())
         return;
     const int n = grid.rowCount() - 1;
-    std::vector<QStringList> linhas;
-    linhas.reserve(std::size_t(n));
-    for (int r = 1; r <= n; ++r)
-        linhas.push_back(grid.row(r));
+    // The cells are read as they are compared and the rows then put in order without unpacking
+    // them: the sort holds no copy of the table.
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto celula = [](const QStringList &l, int c) { return c < l.size() ? l[c] : QString(); };
     const int colunas = grid.colCount();
     std::vector<int> ordem(static_cast<std::size_t>(n));
     std::iota(ordem.begin(), ordem.end(), 0);
     std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        const QStringList &la = linhas[std::size_t(a)];
-        const QStringList &lb = linhas[std::size_t(b)];
-        if (const int d = collator.compare(celula(la, coluna), celula(lb, coluna)))
+        if (const int d = collator.compare(grid.cell(a + 1, coluna), grid.cell(b + 1, coluna)))
             return d < 0;
         for (int c = 0; c < colunas; ++c) {
-            if (const int d = collator.compare(celula(la, c), celula(lb, c)))
+            if (const int d = collator.compare(grid.cell(a + 1, c), grid.cell(b + 1, c)))
                 return d < 0;
         }
         return false;
     });
     if (descendente)
         std::reverse(ordem.begin(), ordem.end());
-    const ListGrid::BatchUpdate lote(grid);
-    for (int i = 0; i < n; ++i)
-        grid.setRow(i + 1, linhas[std::size_t(ordem[std::size_t(i)])]);
+    std::vector<int> linhas{0};
+    linhas.reserve(std::size_t(n) + 1);
+    for (int i : ordem)
+        linhas.push_back(i + 1);
+    grid.permutarLinhas(linhas);
 }
 
 QString dadosDaColuna(const ListGrid &grid, int coluna)

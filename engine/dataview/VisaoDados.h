@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExportacaoTexto.h"
 #include "base/ListGrid.h"
 #include "storage/TdtmPrincipal.h"
 
@@ -21,8 +22,10 @@ public:
     };
 
     ListGrid gridDados;
-    // The last file this view saved (text or HTML); "Salvar em texto" writes it again.
+    // The last file this view saved of this table, and its format. "Salvar em texto" writes it
+    // again only when it is a text file; a new table forgets it.
     QString gArquivo;
+    FormatoExportacao gFormatoArquivo = FormatoExportacao::Texto;
     // The column last clicked, and the direction of the next sort (flipped before each sort).
     int gCol = 0;
     bool gOrdem = false;
@@ -35,11 +38,18 @@ public:
     // Writes a value under the column of that title (trimmed, ignoring case), appending the
     // column when there is none and rows up to `linha` when it is past the end.
     void inserirValor(int linha, const QString &titulo, const QString &valor);
+    // The file a save in that format writes without asking: the last one saved in that format
+    // from this table; empty when there is none (the user is asked).
+    QString arquivoDoFormato(FormatoExportacao formato) const;
+    void lembrarArquivo(const QString &caminho, FormatoExportacao formato);
+
     // "Abrir texto...": the first line of the file holds the titles. False when the file cannot
-    // be read, is empty or is not text (reported, the table unchanged).
+    // be read, is empty or is not text (reported, the table unchanged). The file is read a piece
+    // at a time and each row packed as it comes, so the table takes about the file's room.
     bool abrirTexto(const QString &caminho);
     // Replaces the table by the lines: titles (trimmed) from the first, a row from each other
-    // line (trimmed, cells not), split at tab when the second line holds one, else at ";".
+    // line (its blanks at both ends taken off, never the delimiter; cells not trimmed), split at
+    // tab when the second line holds one, else at ";".
     void loadDados(const QStringList &linhas);
 
     // Moves a column, cells and width, to another place; the others close up behind it.

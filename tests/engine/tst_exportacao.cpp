@@ -31,6 +31,18 @@ QByteArray cp1252(const QString &texto)
     return e.encode(texto);
 }
 
+// What a Python reader prints (JSON) about the file.
+QJsonObject rodarLeitor(const char *leitor, const QString &caminho)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), S(leitor), caminho});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("%s", p.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
 // The sheet of an .xlsx file as a real reader sees it: per cell its value, bold, solid fill
 // colour and whether all four sides have a thin border; and the column widths.
 QJsonObject lerPlanilha(const QString &caminho)
@@ -51,13 +63,39 @@ for row in ws.iter_rows():
 widths = {k: (d.width or 0) for k, d in ws.column_dimensions.items() if d.customWidth}
 print(json.dumps({"rows": ws.max_row, "cols": ws.max_column, "cells": cells, "widths": widths}))
 )";
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), S(kLeitor), caminho});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return rodarLeitor(kLeitor, caminho);
+}
+
+// Each cell's text exactly as the file holds it, read from the sheet's XML (inline or shared
+// strings) and with the "_xHHHH_" escapes of the format decoded: ref -> text.
+QJsonObject textosDaPlanilha(const QString &caminho)
+{
+    static const char *kLeitor = R"(
+import json, re, sys, zipfile
+import xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+def filhos(no, nome):
+    return [f for f in no if f.tag.split("}")[-1] == nome]
+def texto(no):
+    return "".join(t.text or "" for t in no.iter() if t.tag.split("}")[-1] == "t")
+comuns = []
+if "xl/sharedStrings.xml" in z.namelist():
+    comuns = [texto(si) for si in filhos(ET.fromstring(z.read("xl/sharedStrings.xml")), "si")]
+cells = {}
+for c in ET.fromstring(z.read("xl/worksheets/sheet1.xml")).iter():
+    if c.tag.split("}")[-1] != "c":
+        continue
+    t = c.get("t")
+    if t == "s":
+        v = comuns[int(filhos(c, "v")[0].text)]
+    elif t == "inlineStr":
+        v = texto(filhos(c, "is")[0])
+    else:
+        v = ""
+    cells[c.get("r")] = re.sub("_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), v)
+print(json.dumps(cells))
+)";
+    return rodarLeitor(kLeitor, caminho);
 }
 
 } // namespace
@@ -85,6 +123,11 @@ private slots:
     void planilhaCancelada();
     void planilhaNoMesmoSegundo();
     void planilhaSemPasta();
+    void planilhaTextoExato_data();
+    void planilhaTextoExato();
+    void planilhaComoAsOutras();
+    void planilhaSemRestos();
+    void vaziasFicamVazias();
 
 private:
     QString arquivo(const QString &nome) const { return m_pasta->filePath(nome); }
@@ -371,9 +414,14 @@ void TstExportacao::planilhaCancelada()
 {
     RecordingProgress prog;
     ScriptedMessages msgs;
+    // The progress steps once every hundred rows: the second step is at row 100.
     prog.cancelarNoPasso(2);
     ListGrid g;
-    preencherLinhas(g, {"email|nome", "a@x.com|Ana", "b@x.com|Bia", "c@x.com|Caio"});
+    g.setColCount(2);
+    g.setRowCount(300);
+    g.setRow(0, {S("email"), S("nome")});
+    for (int r = 1; r < 300; ++r)
+        g.setRow(r, {QStringLiteral("p%1@x.com").arg(r), S("Ana")});
     const QString caminho = CLNegOffice().exportGridToExcel(g);
     QVERIFY(!caminho.isEmpty());
     QCOMPARE(msgs.textos(MsgErro), QStringList{S("O processamento foi interrompido")});
@@ -382,16 +430,16 @@ void TstExportacao::planilhaCancelada()
     QVERIFY(!prog.gCancelou);
 
     const QJsonObject p = lerPlanilha(caminho);
-    QCOMPARE(p.value(S("rows")).toInt(), 2);
+    QCOMPARE(p.value(S("rows")).toInt(), 101);
     const QJsonObject cells = p.value(S("cells")).toObject();
-    QCOMPARE(cells.size(), 4);
-    QCOMPARE(cells.value(S("B2")).toObject().value(S("v")).toString(), S("Ana"));
-    // Written, but the title formatting and the fitting never came.
+    QCOMPARE(cells.size(), 202);
+    QCOMPARE(cells.value(S("A101")).toObject().value(S("v")).toString(), S("p100@x.com"));
+    // The rows go to the file as they are written, the title row formatted with them; the
+    // fitting of the columns never came.
     const QJsonObject a1 = cells.value(S("A1")).toObject();
     QCOMPARE(a1.value(S("v")).toString(), S("email"));
     QVERIFY(a1.value(S("border")).toBool());
-    QVERIFY(!a1.value(S("bold")).toBool());
-    QCOMPARE(a1.value(S("fill")).toString(), QString());
+    QVERIFY(a1.value(S("bold")).toBool());
     QVERIFY(p.value(S("widths")).toObject().isEmpty());
 }
 
@@ -427,6 +475,92 @@ void TstExportacao::planilhaSemPasta()
     QVERIFY(m_abertos.isEmpty());
     QCOMPARE(QDir(caminhoPrograma(S("dados"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{S("arquivos")});
+}
+
+void TstExportacao::planilhaTextoExato_data()
+{
+    QTest::addColumn<QString>("celula");
+    QTest::addColumn<QString>("lida");
+
+    const QChar nul(0);
+    QTest::newRow("NUL no meio") << (S("a") + nul + S("b@x.com")) << (S("a") + nul + S("b@x.com"));
+    QTest::newRow("NUL no início") << (nul + S("fim")) << (nul + S("fim"));
+    const QString controle = S("a") + QChar(1) + S("b") + QChar(0x1F);
+    QTest::newRow("controle") << controle << controle;
+    QTest::newRow("escape de sublinhado") << S("_x005F_") << S("_x005F_");
+    QTest::newRow("escape de letra") << S("a_x0041_b") << S("a_x0041_b");
+    QTest::newRow("minúsculas") << S("_x00e9_") << S("_x00e9_");
+    QTest::newRow("seguidos") << S("_x0041__x0042_") << S("_x0041__x0042_");
+    QTest::newRow("quase escape") << S("_x00G1_ _x41_ x_y") << S("_x00G1_ _x41_ x_y");
+    QTest::newRow("quebra vira espaço") << S("a\r\nb") << S("a b");
+}
+
+void TstExportacao::planilhaTextoExato()
+{
+    QFETCH(QString, celula);
+    QFETCH(QString, lida);
+    RecordingProgress prog;
+    ScriptedMessages msgs;
+    ListGrid g;
+    g.setColCount(2);
+    g.setRow(0, {celula, S("nome")});
+    g.setRow(1, {S("a@x.com"), celula});
+    const QString caminho = CLNegOffice().exportGridToExcel(g);
+    QVERIFY(!caminho.isEmpty());
+    QVERIFY(msgs.registros().isEmpty());
+    const QJsonObject cells = textosDaPlanilha(caminho);
+    QCOMPARE(cells.value(S("A1")).toString(), lida);
+    QCOMPARE(cells.value(S("B2")).toString(), lida);
+    QCOMPARE(cells.value(S("A2")).toString(), S("a@x.com"));
+}
+
+void TstExportacao::planilhaComoAsOutras()
+{
+    RecordingProgress prog;
+    ListGrid g;
+    preencherLinhas(g, {"email", "a@x.com"});
+    const QString texto =
+        exportarTabela(g, FormatoExportacao::Texto, arquivo(S("lista.txt")), true, {});
+    QVERIFY(!texto.isEmpty());
+    const QString planilha = CLNegOffice().exportGridToExcel(g);
+    QVERIFY(!planilha.isEmpty());
+    QCOMPARE(QFile::permissions(planilha), QFile::permissions(texto));
+}
+
+void TstExportacao::planilhaSemRestos()
+{
+    RecordingProgress prog;
+    // What an export killed half way left behind.
+    const QString pasta = pastaExportacao();
+    for (const char *nome : {".planilha-a1B2c3.xlsx", ".planilha-zzzzzz.xlsx"}) {
+        QFile f(pasta + u'/' + S(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QFile outro(pasta + S("/.outro.xlsx"));
+    QVERIFY(outro.open(QIODevice::WriteOnly));
+    outro.close();
+    ListGrid g;
+    preencherLinhas(g, {"email", "a@x.com"});
+    QVERIFY(!CLNegOffice().exportGridToExcel(g).isEmpty());
+    QCOMPARE(arquivosExportados(),
+             (QStringList{S(".outro.xlsx"), S("planilha 15-03-2024 10_20_30.xlsx")}));
+}
+
+void TstExportacao::vaziasFicamVazias()
+{
+    RecordingProgress prog;
+    ListGrid g;
+    preencherLinhas(g, {"email|nome|cidade", "|Ana|", "b@x.com||Rio"});
+    const QString texto =
+        exportarTabela(g, FormatoExportacao::Texto, arquivo(S("l.txt")), true, {});
+    QCOMPARE(lerBytes(texto), QByteArray("email;nome;cidade\r\n;Ana;\r\nb@x.com;;Rio\r\n"));
+    const QString html = exportarTabela(g, FormatoExportacao::Html, arquivo(S("l.html")), true, {});
+    QVERIFY(lerBytes(html).contains("<tr><td></td><td>Ana</td><td></td></tr>"));
+    QCOMPARE(*montarTextoTabulado(g), S("email\tnome\tcidade\t\n\tAna\t\t\nb@x.com\t\tRio\t\n"));
+    const QJsonObject cells = textosDaPlanilha(CLNegOffice().exportGridToExcel(g));
+    for (const char *ref : {"A2", "C2", "B3"})
+        QCOMPARE(cells.value(S(ref)).toString(S("ausente")), QString());
+    QCOMPARE(cells.value(S("B2")).toString(), S("Ana"));
 }
 
 QTEST_GUILESS_MAIN(TstExportacao)

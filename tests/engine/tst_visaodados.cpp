@@ -81,6 +81,7 @@ private slots:
     void loadDados_data();
     void loadDados();
     void abrirTextoVazioOuAusente();
+    void abrirTextoGrande();
     void AutoSizeGrid();
     void moverColuna_data();
     void moverColuna();
@@ -195,6 +196,12 @@ void TstVisaoDados::loadDados_data()
     QTest::newRow("linha com mais campos")
         << L({"email", "a@x.com;Ana;Rio"}) << L({"email||", "a@x.com|Ana|Rio"});
     QTest::newRow("só títulos") << L({"email;nome"}) << L({"email|nome", "|"});
+    // Spreadsheets save an empty first cell as a leading tab: the blanks go, the tab stays.
+    QTest::newRow("primeira célula vazia, tab")
+        << L({"email\tnome\tcidade", "\tAna\tRio", " \t\tRio ", "c@x.com\t\t"})
+        << L({"email|nome|cidade", "|Ana|Rio", "||Rio", "c@x.com||"});
+    QTest::newRow("primeira célula vazia, ponto e vírgula")
+        << L({"email;nome", ";Ana", " ; "}) << L({"email|nome", "|Ana", "|"});
 }
 
 void TstVisaoDados::loadDados()
@@ -245,6 +252,29 @@ void TstVisaoDados::abrirTextoVazioOuAusente()
                                       "planilha precisa antes ser salva como texto ou CSV no "
                                       "programa de planilhas."));
     QCOMPARE(conteudo(v.gridDados), linhas(L({"email", "a@x.com"})));
+}
+
+void TstVisaoDados::abrirTextoGrande()
+{
+    // Read a piece at a time: a CR LF cut between two pieces still ends one line. The title line
+    // puts a CR at the end of the first 256 KiB.
+    constexpr int kLinhas = 200000;
+    const QString caminho = m_pasta->filePath(QStringLiteral("grande.txt"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray bytes = "abc\r\n";
+    for (int i = 1; i < kLinhas; ++i)
+        bytes += "x\r\n";
+    f.write(bytes);
+    f.close();
+    VisaoDados v;
+    QVERIFY(v.abrirTexto(caminho));
+    QCOMPARE(v.gridDados.rowCount(), kLinhas);
+    QCOMPARE(v.gridDados.colCount(), 1);
+    for (int r = 1; r < kLinhas; ++r) {
+        if (v.gridDados.cell(r, 0) != QLatin1String("x"))
+            QFAIL(qPrintable(QStringLiteral("row %1: \"%2\"").arg(r).arg(v.gridDados.cell(r, 0))));
+    }
 }
 
 void TstVisaoDados::AutoSizeGrid()
@@ -461,11 +491,10 @@ void TstVisaoDados::cancelamento_data()
     const QString reconstrucao = S("Atualizando tabela de dados..");
     QTest::newRow("vazias, na passagem") << S("vazias") << passagem << 2 << antes << false;
     QTest::newRow("repetidos, na passagem") << S("repetidos") << passagem << 4 << antes << false;
-    // The rebuild writes the title, then row 1, and stops.
+    // A cancel while the table is rebuilt leaves it as it was.
     QTest::newRow("repetidos, na reconstrução")
-        << S("repetidos") << reconstrucao << 2 << L({"email", "a", "", ""}) << true;
-    QTest::newRow("vazias, na reconstrução")
-        << S("vazias") << reconstrucao << 1 << L({"email", "", "", ""}) << true;
+        << S("repetidos") << reconstrucao << 2 << antes << false;
+    QTest::newRow("vazias, na reconstrução") << S("vazias") << reconstrucao << 1 << antes << false;
     QTest::newRow("substituir: o que foi feito fica")
         << S("substituir") << passagem << 3 << L({"email", "c", "", "c", "b"}) << false;
 }

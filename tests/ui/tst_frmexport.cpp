@@ -67,7 +67,7 @@ private slots:
     void abertoPeloEditor_data();
     void abertoPeloEditor();
     void salvarEmTextoDuasVezes();
-    void salvarEmHtmlAbreEDepoisTextoReusa();
+    void salvarEmOutroFormatoPergunta();
     void statusVazio();
     void ordenarPeloTitulo();
     void moverColuna();
@@ -205,25 +205,51 @@ void TstFrmExport::salvarEmTextoDuasVezes()
     QVERIFY(frm->isEnabled());
 }
 
-void TstFrmExport::salvarEmHtmlAbreEDepoisTextoReusa()
+void TstFrmExport::salvarEmOutroFormatoPergunta()
 {
     TfrmExport *frm = nova({"email", "a@x.com"});
-    const QString alvo = m_home->filePath(S("saida.html"));
+    const QString html = m_home->filePath(S("saida.html"));
+    const QString texto = m_home->filePath(S("saida.txt"));
     frm->dialogoSalvar = [&](QWidget *, const QString &, const QString &filtro,
                              const QString &extensao) {
         ++m_dialogos;
-        return filtro.contains(S("*.html")) && extensao == S(".html") ? alvo : QString();
+        return filtro.contains(S("*.html")) && extensao == S(".html") ? html : texto;
     };
     frm->btnHtml->click();
-    QCOMPARE(m_abertos, QStringList{alvo});
-    QVERIFY(lerBytes(alvo).contains("<tr><td>a@x.com</td></tr>"));
-    // "Salvar em HTML" always asks.
+    QCOMPARE(m_abertos, QStringList{html});
+    const QByteArray pagina = lerBytes(html);
+    QVERIFY(pagina.contains("<tr><td>a@x.com</td></tr>"));
+    // "Salvar em HTML" always asks (and whether to write over the file, here not).
     frm->btnHtml->click();
     QCOMPARE(m_dialogos, 2);
-    // "Salvar em texto" writes the last file saved, without asking.
+    m_msgs->limpar();
+    // "Salvar em texto" never writes over the HTML file: it asks for a text file of its own,
+    // and writes that one again from then on.
     frm->btnTexto->click();
-    QCOMPARE(m_dialogos, 2);
-    QCOMPARE(lerBytes(alvo), QByteArray("email\r\na@x.com\r\n"));
+    QCOMPARE(m_dialogos, 3);
+    QCOMPARE(lerBytes(html), pagina);
+    QCOMPARE(lerBytes(texto), QByteArray("email\r\na@x.com\r\n"));
+    frm->btnTexto->click();
+    QCOMPARE(m_dialogos, 3);
+    QVERIFY(m_msgs->textos(MsgPergunta).isEmpty());
+
+    // Another table opened: its text goes where the user says, and the file of the earlier
+    // table is written over only when the user agrees.
+    const QString dados = m_home->filePath(S("dados.txt"));
+    QFile f(dados);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("nome\r\nBia\r\n");
+    f.close();
+    frm->dialogoAbrir = [&](QWidget *, const QString &, const QString &) {
+        return QStringList{dados};
+    };
+    frm->btnAbrir->click();
+    m_msgs->responder(mrNo);
+    frm->btnTexto->click();
+    QCOMPARE(m_dialogos, 4);
+    QCOMPARE(m_msgs->textos(MsgPergunta), QStringList{S("O arquivo já existe. Deseja sobrepor?")});
+    QCOMPARE(lerBytes(texto), QByteArray("email\r\na@x.com\r\n"));
+    QCOMPARE(lerBytes(dados), QByteArray("nome\r\nBia\r\n"));
 }
 
 void TstFrmExport::statusVazio()

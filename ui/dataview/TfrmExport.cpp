@@ -259,7 +259,8 @@ TfrmExport::TfrmExport() : QWidget(nullptr)
             [this](const QModelIndex &i) { m_visao.gCol = i.column(); });
 
     connect(btnExcel, &QPushButton::clicked, this, &TfrmExport::salvarParaExcel);
-    connect(btnTexto, &QPushButton::clicked, this, [this] { saveToText(m_visao.gArquivo); });
+    connect(btnTexto, &QPushButton::clicked, this,
+            [this] { saveToText(m_visao.arquivoDoFormato(FormatoExportacao::Texto)); });
     connect(btnHtml, &QPushButton::clicked, this, [this] { saveToHtml({}); });
     connect(btnExibirTexto, &QPushButton::clicked, this, &TfrmExport::getGridText);
     connect(btnExcluirColunas, &QPushButton::clicked, this, &TfrmExport::abrirExcluirColunas);
@@ -363,7 +364,7 @@ void TfrmExport::salvar(FormatoExportacao formato, const QString &alvo, bool sil
     QString salvo;
     trabalhar([&] { salvo = exportarTabela(grid(), formato, alvo, silencioso, escolher); });
     if (!salvo.isEmpty())
-        m_visao.gArquivo = salvo;
+        m_visao.lembrarArquivo(salvo, formato);
 }
 
 void TfrmExport::getGridText()
