@@ -10,10 +10,12 @@
 #include "base/Progresso.h"
 #include "listeditor/EditorLista.h"
 #include "listeditor/LimpezaLinhas.h"
+#include "listeditor/OperacoesColuna.h"
 #include "listeditor/TfrmLista.h"
 #include "shell/TfrmProgress.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
@@ -326,17 +328,23 @@ int main(int argc, char *argv[])
 
     // "Eliminar repetidos" by the e-mail column: the engine's call on a list of its own (the
     // silent progress), then the window's page with the progress window the program installs.
+    // The page's command sorts the kept rows by the second column afterwards, as the engine's
+    // whole command shows.
     double segRepetidosMotor = 0;
+    double segComandoMotor = 0;
     {
         EditorLista e;
         e.abrirArquivos({origem});
         t.restart();
         excluirRepetidos(e.gridMain, 0);
         segRepetidosMotor = double(t.nsecsElapsed()) / 1e9;
+        SortStringGrid(e.gridMain, 1, true);
+        segComandoMotor = double(t.nsecsElapsed()) / 1e9;
     }
     TfrmProgress frmProgress;
     instalarProgresso(&frmProgress);
     frm->abrirRepetidos();
+    frm->cmbColunaRepetidos->setCurrentIndex(0);
     t.restart();
     frm->aplicarRepetidos();
     QCoreApplication::processEvents();
@@ -346,6 +354,8 @@ int main(int argc, char *argv[])
     std::printf("%-28s %12.0f MB\n", "peak memory (whole run)", picoMb());
     std::printf("\n%-28s %12s %10s\n", "Eliminar repetidos", "seconds", "ratio");
     std::printf("%-28s %12.3f %9.2fx\n", "engine (excluirRepetidos)", segRepetidosMotor, 1.0);
+    std::printf("%-28s %12.3f %9.2fx\n", "engine, + sort by column 1", segComandoMotor,
+                segComandoMotor / segRepetidosMotor);
     std::printf("%-28s %12.3f %9.2fx\n", "window, progress shown", segRepetidosJanela,
                 segRepetidosJanela / segRepetidosMotor);
     return 0;
