@@ -9,8 +9,8 @@
 #include "base/Erro.h"
 #include "base/Mensagens.h"
 #include "base/Progresso.h"
-#include "listeditor/GradeLista.h"
 #include "listeditor/ExclusaoListas.h"
+#include "listeditor/GradeLista.h"
 #include "listeditor/IdentificacaoNomes.h"
 #include "listeditor/LimpezaLinhas.h"
 #include "listeditor/SelecaoGrade.h"
@@ -281,8 +281,9 @@ void TfrmLista::localizarDados()
 void TfrmLista::irParaLinha()
 {
     bool ok = false;
-    const int linha =
-        lerLinha(QStringLiteral("Informe o número da linha para onde quer ir:"), {}).trimmed().toInt(&ok);
+    const int linha = lerLinha(QStringLiteral("Informe o número da linha para onde quer ir:"), {})
+                          .trimmed()
+                          .toInt(&ok);
     if (!ok || linha <= 0 || linha >= gGrid().rowCount())
         return;
     QTableView *grade = gradeAtual();
