@@ -669,8 +669,10 @@ void TstLista::perguntasDeUmaLinha()
     quandoModalAbrir([&](QWidget *w) {
         auto *edt = w->findChild<QLineEdit *>(QStringLiteral("edtValor"));
         umaLinha = edt && edt->isVisible();
-        if (!edt)
-            return w->close();
+        if (!edt) {
+            w->close();
+            return;
+        }
         QTest::keyClicks(edt, resposta);
         QTest::keyClick(edt, Qt::Key_Return);
     });
@@ -976,7 +978,8 @@ void TstLista::renomearColunaPeloTitulo()
     QCOMPARE(g.row(0), (QStringList{QStringLiteral("Coluna 1"), QStringLiteral("e-mails")}));
     QCOMPARE(m_frm->gridMain->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("e-mails"));
-    QCOMPARE(m_frm->editor().editouDaPagina(0), QStringLiteral("0"));
+    // A new title is a change of the list.
+    QCOMPARE(m_frm->editor().editouDaPagina(0), QStringLiteral("1"));
 
     // Cancelled: the title stays.
     emit h->customContextMenuRequested(noTitulo);
