@@ -2,18 +2,25 @@
 // again through the editor's own code, in a child process that reports its peak memory, and
 // compared with `LC_ALL=C sort -u` of the same file, measured in the same run (medians of a few
 // rounds). Then the list editor window gets the same list, to show what fitting the columns,
-// scrolling and the status line cost with it. Writes only to a temporary folder.
+// scrolling and the status line cost with it, and what "Eliminar repetidos" costs there, with
+// the program's progress window, against the engine's own call on the same list. Writes only to
+// a temporary folder.
 //
 // First, a list of one wide line: a line of many fields (40,000 by default, about 1 MB) is
 // opened, fitted, saved and put through an exclusion list, against the same addresses one per
 // line, and against half as many fields (twice the time when the work grows with the fields).
 
 #include "base/Ambiente.h"
+#include "base/Progresso.h"
 #include "listeditor/EditorLista.h"
 #include "listeditor/ExclusaoListas.h"
+#include "listeditor/LimpezaLinhas.h"
+#include "listeditor/OperacoesColuna.h"
 #include "listeditor/TfrmLista.h"
+#include "shell/TfrmProgress.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
@@ -433,6 +440,38 @@ int main(int argc, char *argv[])
     std::printf("%-28s %12.6f per page\n", "scroll and repaint", segRolar);
     std::printf("%-28s %12.6f per call\n", "showStatus", segStatus);
     std::printf("%-28s %12.6f\n", "edit of the last cell", segEdicao);
+
+    // "Eliminar repetidos" by the e-mail column: the engine's call on a list of its own (the
+    // silent progress), then the window's page with the progress window the program installs.
+    // The page's command sorts the kept rows by the second column afterwards, as the engine's
+    // whole command shows.
+    double segRepetidosMotor = 0;
+    double segComandoMotor = 0;
+    {
+        EditorLista e;
+        e.abrirArquivos({origem});
+        t.restart();
+        excluirRepetidos(e.gridMain, 0);
+        segRepetidosMotor = double(t.nsecsElapsed()) / 1e9;
+        SortStringGrid(e.gridMain, 1, true);
+        segComandoMotor = double(t.nsecsElapsed()) / 1e9;
+    }
+    TfrmProgress frmProgress;
+    instalarProgresso(&frmProgress);
+    frm->abrirRepetidos();
+    frm->cmbColunaRepetidos->setCurrentIndex(0);
+    t.restart();
+    frm->aplicarRepetidos();
+    QCoreApplication::processEvents();
+    const double segRepetidosJanela = double(t.nsecsElapsed()) / 1e9;
+    instalarProgresso(nullptr);
+
     std::printf("%-28s %12.0f MB\n", "peak memory (whole run)", picoMb());
+    std::printf("\n%-28s %12s %10s\n", "Eliminar repetidos", "seconds", "ratio");
+    std::printf("%-28s %12.3f %9.2fx\n", "engine (excluirRepetidos)", segRepetidosMotor, 1.0);
+    std::printf("%-28s %12.3f %9.2fx\n", "engine, + sort by column 1", segComandoMotor,
+                segComandoMotor / segRepetidosMotor);
+    std::printf("%-28s %12.3f %9.2fx\n", "window, progress shown", segRepetidosJanela,
+                segRepetidosJanela / segRepetidosMotor);
     return 0;
 }

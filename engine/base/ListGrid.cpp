@@ -248,6 +248,9 @@ void ListGrid::setCell(int row, int col, const QString &value)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount())
         return;
+    // Writing a cell's own text again changes nothing, and observers hear of nothing.
+    if (col < celulasLinha(row) && cell(row, col) == value)
+        return;
     QStringList r = this->row(row);
     if (r.size() < colCount())
         r.resize(colCount());

@@ -39,6 +39,7 @@ public:
 
     // Cells outside the grid read as empty text.
     QString cell(int row, int col) const;
+    // A cell given the text it holds already is left alone (no notice).
     void setCell(int row, int col, const QString &value);
     QString title(int col) const { return cell(0, col); }
     // The cells row `r` holds (possibly fewer than colCount()).

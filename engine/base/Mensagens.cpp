@@ -100,6 +100,11 @@ QString lerValor(const QString &titulo, const QString &textoInicial)
     return servicoMensagens().lerValor(titulo, textoInicial);
 }
 
+QString lerLinha(const QString &titulo, const QString &textoInicial)
+{
+    return servicoMensagens().lerLinha(titulo, textoInicial);
+}
+
 QString tituloTipoMsg(int tipo)
 {
     switch (tipo) {

@@ -31,6 +31,12 @@ public:
     virtual void mostrarDica(const QString &tipId, const QString &texto, int altura) = 0;
     // Asks for a text; empty when cancelled.
     virtual QString lerValor(const QString &titulo, const QString &textoInicial) = 0;
+    // Asks for a one-line answer (a name, a number), Enter confirming; the line as typed, empty
+    // when cancelled. A service without a field of its own asks through lerValor.
+    virtual QString lerLinha(const QString &titulo, const QString &textoInicial)
+    {
+        return lerValor(titulo, textoInicial);
+    }
 };
 
 // Installs the service; nullptr restores the console one. The caller keeps ownership.
@@ -46,6 +52,7 @@ void exibirAjuda(const QString &texto, int tempoSeg = 0, int altura = 0);
 // Shows nothing when the user silenced the tip.
 void exibirDica(const QString &tipId, const QString &texto, int altura);
 QString lerValor(const QString &titulo, const QString &textoInicial);
+QString lerLinha(const QString &titulo, const QString &textoInicial);
 
 // Caption of the message window for a kind; empty outside 1 to 6.
 QString tituloTipoMsg(int tipo);

@@ -39,6 +39,14 @@ private:
 EditorLista::EditorLista()
 {
     gridMain.setCell(0, 0, QStringLiteral("emails"));
+    for (const int p : {Principal, Validos, Invalidos})
+        grid(p).addObserver(&m_vigias[p]);
+}
+
+EditorLista::~EditorLista()
+{
+    for (const int p : {Principal, Validos, Invalidos})
+        grid(p).removeObserver(&m_vigias[p]);
 }
 
 void EditorLista::setPaginaAtiva(int pagina)
@@ -195,12 +203,14 @@ EditorLista::Carga EditorLista::abrirCSVTurbo(const QString &caminho, QChar deli
                 aspas = todasEntreAspas(campos, entreAspas, delimitador, false);
         }
     } catch (const ErroTarvimel &e) {
-        // A file that cannot be read to its end adds nothing.
+        // A file that cannot be read to its end adds nothing: the page is as it was.
+        const QString editouAntes = editouDaPagina(paginaDe(g));
         {
             ListGrid::BatchUpdate lote(g);
             g.setRowCount(linhasAntes);
             g.setColCount(colunasAntes);
         }
+        gEditou.insert(QString::number(paginaDe(g)), editouAntes);
         p.fechar();
         return falhou(e);
     }
@@ -223,7 +233,7 @@ bool EditorLista::abrirArquivos(const QStringList &caminhos)
     setPaginaAtiva(Principal);
     bool carregou = false;
     for (const QString &c : caminhos) {
-        carregou = abrirCSVTurbo(c) != Carga::Falhou || carregou;
+        carregou = abrirCSVTurbo(c) == Carga::Ok || carregou;
         bombear();
         if (progresso().gCancelou) {
             exibirInfo(QStringLiteral("Processamento cancelado"));
@@ -235,7 +245,8 @@ bool EditorLista::abrirArquivos(const QStringList &caminhos)
             return false;
         }
     }
-    // Files that were not loaded (missing, blank, not text) leave the list as it was.
+    // Files that could not be read (reported) leave the page, its file and its flag as they
+    // were: no failed file becomes the page's.
     if (!carregou)
         return true;
     ListGrid &g = gridMain;
@@ -420,6 +431,8 @@ int EditorLista::novaLista(ListGrid &g, bool removerColunas)
 {
     gridZerar(g, removerColunas);
     setArquivo(m_pagina, {});
+    // An empty list has nothing to lose.
+    setEditou(paginaDe(g), false);
     return 1;
 }
 

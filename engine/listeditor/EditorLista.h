@@ -19,13 +19,17 @@ public:
     enum Pagina { Principal = 0, Validos = 1, Invalidos = 2 };
 
     EditorLista();
+    ~EditorLista();
+    EditorLista(const EditorLista &) = delete;
+    EditorLista &operator=(const EditorLista &) = delete;
 
     ListGrid gridMain;
     ListGrid gridValidos;
     ListGrid gridInvalidos;
 
     // Per page (keys "0", "1", "2"): the associated file, and "1" once edited / "0" after a
-    // save or a clean single-file load.
+    // save or a clean single-file load. Any change of a page's grid (rows, cells, titles, by
+    // any command) marks the page edited: the editor watches its grids.
     QHash<QString, QString> gArquivos;
     QHash<QString, QString> gEditou;
 
@@ -62,7 +66,8 @@ public:
     // without quotes are split at every delimiter. Reports a missing or blank file itself.
     Carga abrirCSVTurbo(const QString &caminho, QChar delimitador = {});
     // Opens chosen files onto the main page, one after the other, and tidies the list as a
-    // load does (association, blank first rows, titles). False when cancelled.
+    // load does (association, blank first rows, titles). When no file could be read the page
+    // stays as it was. False when cancelled.
     bool abrirArquivos(const QStringList &caminhos);
     // Appends the lines of a text as rows of the current grid (";" first, then tab, then ",").
     void colarCheck(const QString &texto);
@@ -77,7 +82,7 @@ public:
     // disk, the association and the edit flag then stay as they were.
     bool salvarComo(const QString &caminho);
     // Empties a grid (keeping its titles unless `removerColunas`), clears the active page's
-    // file association; returns 1.
+    // file association; the emptied page counts as not edited. Returns 1.
     int novaLista(ListGrid &grid, bool removerColunas);
 
     // The user's answer to "Defina o nome desta coluna", normalised (formatColumnName, line
@@ -127,6 +132,20 @@ public:
     Status status(const ListGrid &grid) const;
 
 private:
+    // Marks its page edited at every change of the page's grid.
+    class Vigia : public ListGrid::Observer {
+    public:
+        Vigia(EditorLista &editor, int pagina) : m_editor(editor), m_pagina(pagina) {}
+        void gridReset() override { m_editor.setEditou(m_pagina, true); }
+        void rowsAppended(int, int) override { m_editor.setEditou(m_pagina, true); }
+        void cellChanged(int, int) override { m_editor.setEditou(m_pagina, true); }
+
+    private:
+        EditorLista &m_editor;
+        int m_pagina;
+    };
+    Vigia m_vigias[3] = {{*this, Principal}, {*this, Validos}, {*this, Invalidos}};
+
     int m_pagina = Principal;
     FormatoLista m_formatos[3];
     // The format of the file the last load read.

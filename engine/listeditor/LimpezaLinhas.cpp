@@ -99,21 +99,39 @@ void excluirColunasSemConteudo(EditorLista &editor, ListGrid &grid)
 
 void deletarConteudoSelecionado(ListGrid &grid, int linha1, int coluna1, int linha2, int coluna2)
 {
+    deletarConteudoSelecionado(grid, {QRect(QPoint(coluna1, linha1), QPoint(coluna2, linha2))});
+}
+
+void deletarConteudoSelecionado(ListGrid &grid, const QList<QRect> &areas)
+{
     ListGrid::BatchUpdate lote(grid);
-    for (int r = std::max(linha1, 1); r <= linha2; ++r) {
-        for (int c = coluna1; c <= coluna2; ++c)
-            grid.setCell(r, c, QString());
+    for (const QRect &a : areas) {
+        for (int r = std::max(a.top(), 1); r <= a.bottom(); ++r) {
+            for (int c = a.left(); c <= a.right(); ++c)
+                grid.setCell(r, c, QString());
+        }
     }
 }
 
 int deletarSelecionados(ListGrid &grid, int linha1, int linha2)
 {
-    linha1 = std::max(linha1, 1);
+    return deletarSelecionados(grid, {QRect(QPoint(0, linha1), QPoint(0, linha2))});
+}
+
+int deletarSelecionados(ListGrid &grid, const QList<QRect> &areas)
+{
+    std::vector<char> sai(std::size_t(grid.rowCount()), 0);
+    int primeira = grid.rowCount();
+    for (const QRect &a : areas) {
+        primeira = std::min(primeira, std::max(a.top(), 1));
+        for (int r = std::max(a.top(), 1); r <= std::min(a.bottom(), grid.rowCount() - 1); ++r)
+            sai[std::size_t(r)] = 1;
+    }
     std::vector<int> ficam;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        if (r < linha1 || r > linha2)
+        if (!sai[std::size_t(r)])
             ficam.push_back(r);
     }
     aplicarOrdemLinhas(grid, ficam);
-    return std::max(linha1 - 1, 1);
+    return std::max(primeira - 1, 1);
 }

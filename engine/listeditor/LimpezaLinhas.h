@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 class EditorLista;
 class ListGrid;
 
@@ -19,6 +22,12 @@ void excluirLinhaSeColunaBranco(ListGrid &grid, int coluna);
 void excluirColunasSemConteudo(EditorLista &editor, ListGrid &grid);
 // Empties the cells of the rectangle (grid rows and columns).
 void deletarConteudoSelecionado(ListGrid &grid, int linha1, int coluna1, int linha2, int coluna2);
+// Empties exactly the cells of the areas selected (rectangles of grid columns x and rows y,
+// possibly overlapping, as rows picked one by one give).
+void deletarConteudoSelecionado(ListGrid &grid, const QList<QRect> &areas);
 // Deletes the data rows `linha1`..`linha2` (the last data row is emptied instead). Returns
 // the row the cursor goes to: the one above the former selection, row 1 at least.
 int deletarSelecionados(ListGrid &grid, int linha1, int linha2);
+// Deletes exactly the data rows the areas cover, the rows between them staying. Returns the
+// row above the first area, row 1 at least.
+int deletarSelecionados(ListGrid &grid, const QList<QRect> &areas);

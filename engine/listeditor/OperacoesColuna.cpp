@@ -378,12 +378,39 @@ QString copiarTudo(const ListGrid &grid)
 
 QString copiarSelecionados(const ListGrid &grid, int linha1, int coluna1, int linha2, int coluna2)
 {
+    return copiarSelecionados(grid, {QRect(QPoint(coluna1, linha1), QPoint(coluna2, linha2))});
+}
+
+QString copiarSelecionados(const ListGrid &grid, const QList<QRect> &areas)
+{
+    // A sweep down the rows with the areas that cover the current one: rows picked one by one
+    // give many small areas, a whole list one big one.
+    QList<QRect> porTopo = areas;
+    porTopo.removeIf([](const QRect &a) { return a.isEmpty(); });
+    std::sort(porTopo.begin(), porTopo.end(),
+              [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
     QStringList linhas;
-    for (int r = linha1; r <= linha2; ++r) {
+    QList<QRect> ativas;
+    std::vector<int> colunas;
+    qsizetype proxima = 0;
+    for (int r = porTopo.isEmpty() ? 0 : porTopo.first().top();
+         proxima < porTopo.size() || !ativas.isEmpty(); ++r) {
+        if (ativas.isEmpty())
+            r = std::max(r, porTopo[proxima].top());
+        while (proxima < porTopo.size() && porTopo[proxima].top() == r)
+            ativas << porTopo[proxima++];
+        colunas.clear();
+        for (const QRect &a : std::as_const(ativas)) {
+            for (int c = a.left(); c <= a.right(); ++c)
+                colunas.push_back(c);
+        }
+        std::sort(colunas.begin(), colunas.end());
+        colunas.erase(std::unique(colunas.begin(), colunas.end()), colunas.end());
         QStringList celulas;
-        for (int c = coluna1; c <= coluna2; ++c)
+        for (const int c : colunas)
             celulas << grid.cell(r, c);
         linhas << celulas.join(u'\t');
+        ativas.removeIf([r](const QRect &a) { return a.bottom() <= r; });
     }
     return linhas.join(QStringLiteral("\r\n"));
 }

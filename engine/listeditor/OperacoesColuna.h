@@ -3,6 +3,8 @@
 #include "base/ListGrid.h"
 #include "validation/FilterChain.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -87,6 +89,10 @@ QString copiarTudo(const ListGrid &grid);
 // The rectangle of rows `linha1`..`linha2`, columns `coluna1`..`coluna2` (grid rows), cells
 // joined by tabs, rows by line breaks.
 QString copiarSelecionados(const ListGrid &grid, int linha1, int coluna1, int linha2, int coluna2);
+// Exactly the cells of the areas selected (rectangles of grid columns x and rows y, possibly
+// overlapping): each row any area covers, in order, with its covered cells in column order
+// joined by tabs; rows by line breaks.
+QString copiarSelecionados(const ListGrid &grid, const QList<QRect> &areas);
 
 // Finds the next row after `linhaAtual` whose cells hold the text (ignoring case); from the
 // last row it starts again at row 1. The row found, or the row after the start when none.

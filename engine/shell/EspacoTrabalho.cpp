@@ -224,17 +224,18 @@ ResultadoSoltura soltarArquivos(const QStringList &caminhos, bool paginaMassa, E
     // Files loaded before a spreadsheet or a cancel are in the grid too, so the page is tidied
     // for them as for any drop.
     EditorLista::NomearColunasVazias(g);
+    if (r.carregou) {
+        ListGrid::BatchUpdate lote(g);
+        while (g.rowCount() > 2 && g.rowIsBlank(1))
+            g.removeRow(1);
+    }
+    // After the tidying, which edits the grid: a single file is the page's own, unedited.
     if (r.arquivos.size() == 1 && paginaVazia && r.carregou && !r.cancelado) {
         // A drop never takes the first line as titles.
         editor.associarArquivoCarregado(pagina, r.arquivos.first(), false);
     } else if (r.carregou) {
         editor.setArquivo(pagina, {});
         editor.setEditou(pagina, true);
-    }
-    if (r.carregou) {
-        ListGrid::BatchUpdate lote(g);
-        while (g.rowCount() > 2 && g.rowIsBlank(1))
-            g.removeRow(1);
     }
     return r;
 }

@@ -112,6 +112,9 @@ private slots:
     void salvarEAbrirDevolveAsCelulas();
     void caracteresForaDoAnsiVaoEmUtf8();
     void paginasNaoSalvas();
+    void mudancaDaGradeMarcaEditado();
+    void aberturaQueFalhaNaoAssocia_data();
+    void aberturaQueFalhaNaoAssocia();
     void idaEVoltaAleatoria();
     void ocupadoDuranteCargaESalvamento();
     void gravacaoQueFalhaPreservaTudo();
@@ -142,6 +145,60 @@ QString TstEditorLista::escrever(const QString &nome, const QByteArray &bytes)
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return caminho;
+}
+
+void TstEditorLista::mudancaDaGradeMarcaEditado()
+{
+    // Whatever changes a page's grid marks that page, and only it.
+    EditorLista ed;
+    const QString arquivo = escrever(QStringLiteral("l.csv"), "a@x.com\n");
+    for (const int p : {0, 1, 2}) {
+        ed.setArquivo(p, arquivo);
+        ed.setEditou(p, false);
+    }
+    ed.gridValidos.setCell(1, 0, QStringLiteral("a@x.com"));
+    QCOMPARE(ed.gEditou.value(QStringLiteral("1")), QStringLiteral("1"));
+    QCOMPARE(ed.gEditou.value(QStringLiteral("0")), QStringLiteral("0"));
+    QCOMPARE(ed.gEditou.value(QStringLiteral("2")), QStringLiteral("0"));
+    // A cell given its own text again is no change.
+    ed.gridMain.setCell(0, 0, ed.gridMain.title(0));
+    QCOMPARE(ed.editouDaPagina(0), QStringLiteral("0"));
+    QVERIFY(ed.estaSalvo(0));
+    {
+        ListGrid::BatchUpdate lote(ed.gridMain);
+        ed.gridMain.appendRow({QStringLiteral("b@x.com")});
+    }
+    QCOMPARE(ed.editouDaPagina(0), QStringLiteral("1"));
+    ed.gridInvalidos.removeColumn(0);
+    QCOMPARE(ed.editouDaPagina(2), QStringLiteral("1"));
+}
+
+void TstEditorLista::aberturaQueFalhaNaoAssocia_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("criar");
+    QTest::newRow("vazio") << QStringLiteral("vazio.csv") << true;
+    QTest::newRow("so brancos") << QStringLiteral("brancos.csv") << true;
+    QTest::newRow("inexistente") << QStringLiteral("nao-existe.csv") << false;
+}
+
+void TstEditorLista::aberturaQueFalhaNaoAssocia()
+{
+    // Onto the empty page: the failure is reported, the page keeps no file ("Salvar" would
+    // write the empty list over it) and stays unedited.
+    QFETCH(QString, nome);
+    QFETCH(bool, criar);
+    ScriptedMessages msgs;
+    const QString caminho = criar ? escrever(nome, nome.startsWith(u'b') ? "  \r\n\r\n" : "")
+                                  : m_home.filePath(nome);
+    EditorLista ed;
+    ed.setEditou(0, false);
+    QVERIFY(ed.abrirArquivos({caminho}));
+    QCOMPARE(msgs.textos(MsgErro).size(), 1);
+    QCOMPARE(ed.arquivoDaPagina(0), QString());
+    QCOMPARE(ed.editouDaPagina(0), QStringLiteral("0"));
+    QVERIFY(ed.gridMain.rowIsBlank(1));
+    QCOMPARE(ed.gridMain.rowCount(), 2);
 }
 
 void TstEditorLista::carregador_data()
@@ -731,8 +788,9 @@ void TstEditorLista::renomearColuna()
     if (coluna < g.colCount())
         QCOMPARE(g.title(coluna), titulo);
     QCOMPARE(g.row(1), (QStringList{QStringLiteral("Ana"), QStringLiteral("ana@x.com")}));
-    // Renaming is not an edit of the data.
-    QCOMPARE(ed.editouDaPagina(EditorLista::Principal), QStringLiteral("0"));
+    // A new title is a change of the list.
+    QCOMPARE(ed.editouDaPagina(EditorLista::Principal),
+             renomeou ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TstEditorLista::criarColunaSeNaoExistir()

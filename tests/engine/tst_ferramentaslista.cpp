@@ -587,8 +587,9 @@ void TstFerramentasLista::colunas()
     QCOMPARE(exemploColuna(g, 1), QStringLiteral("Coluna 1"));
     QCOMPARE(exemploColuna(g, 0), QStringLiteral(" a@x.com "));
 
+    editor.setEditou(0, false);
     QVERIFY(!inserirColuna(editor, g, 1, QString()));
-    QCOMPARE(editor.editouDaPagina(0), QString());
+    QCOMPARE(editor.editouDaPagina(0), QStringLiteral("0"));
     QVERIFY(inserirColuna(editor, g, 1, QStringLiteral("Nome Completo")));
     QCOMPARE(titulos(g), (QStringList{"emails", "nome-completo", ""}));
     QVERIFY(inserirColuna(editor, g, 0, QStringLiteral("X")));

@@ -403,6 +403,9 @@ void TstValidacaoGrid::bancoDanificadoEncerra()
 void TstValidacaoGrid::gradesDeResultadoAvisamUmaVez()
 {
     lista(m_principal, 120);
+    QStringList antes;
+    for (int r = 1; r < m_principal.rowCount(); ++r)
+        antes << m_principal.row(r).join(u'\t');
     ContaAvisos avisosValidos, avisosInvalidos, avisosPrincipal;
     m_validos.addObserver(&avisosValidos);
     m_invalidos.addObserver(&avisosInvalidos);
@@ -421,8 +424,13 @@ void TstValidacaoGrid::gradesDeResultadoAvisamUmaVez()
     QCOMPARE(resetsNoFim, 1);
     QCOMPARE(avisosInvalidos.acrescimos + avisosInvalidos.celulas, 0);
     QCOMPARE(avisosInvalidos.resets, 1);
-    // The main grid's cells change in place, one notice each.
-    QCOMPARE(avisosPrincipal.celulas, 120);
+    // The main grid's cells change in place, one notice each that changed (a cell written
+    // back as it was is no change).
+    int mudadas = 0;
+    for (int r = 1; r < m_principal.rowCount(); ++r)
+        mudadas += m_principal.row(r).join(u'\t') != antes.value(r - 1);
+    QVERIFY(mudadas > 0);
+    QCOMPARE(avisosPrincipal.celulas, mudadas);
     QCOMPARE(avisosPrincipal.resets, 0);
 }
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -47,6 +48,7 @@ private slots:
     void dicaSilenciadaEReativada();
     void dicaDesmarcadaAntesDeFechar();
     void lerValor();
+    void lerLinha();
     void janelaDeTexto();
     void textoSelecionadoSoAoAbrir();
     void progressoCancelar();
@@ -119,7 +121,7 @@ void TstDialogos::teclas_data()
     QTest::addColumn<int>("resultado");
     QTest::newRow("enter na informacao") << 1 << int(Qt::Key_Return) << true << 1;
     QTest::newRow("enter do teclado numerico no aviso") << 3 << int(Qt::Key_Enter) << true << 1;
-    QTest::newRow("enter na pergunta nada faz") << 4 << int(Qt::Key_Return) << false << 0;
+    QTest::newRow("enter na pergunta confirma") << 4 << int(Qt::Key_Return) << true << 6;
     QTest::newRow("esc na pergunta") << 4 << int(Qt::Key_Escape) << true << 2;
     QTest::newRow("esc no erro") << 2 << int(Qt::Key_Escape) << true << 2;
 }
@@ -232,6 +234,26 @@ void TstDialogos::lerValor()
     QCOMPARE(::lerValor(QStringLiteral("Nome"), QStringLiteral("x")), QString());
     quandoModalAbrir([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click(); });
     QCOMPARE(::lerValor(QStringLiteral("Nome"), QStringLiteral("x")), QString());
+}
+
+void TstDialogos::lerLinha()
+{
+    // A one-line field where Enter confirms; the memo is not shown.
+    DialogosMensagem servico;
+    quandoModalAbrir([](QWidget *w) {
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lbtitle"))->text(), QStringLiteral("Nome da coluna"));
+        QVERIFY(!w->findChild<QPlainTextEdit *>(QStringLiteral("mmoValor"))->isVisible());
+        auto *edt = w->findChild<QLineEdit *>(QStringLiteral("edtValor"));
+        QVERIFY(edt && edt->isVisible());
+        QTRY_VERIFY(edt->hasFocus());
+        QCOMPARE(edt->text(), QStringLiteral("inicial"));
+        edt->clear();
+        QTest::keyClicks(edt, QStringLiteral("Nome Completo"));
+        QTest::keyClick(edt, Qt::Key_Return);
+    });
+    QCOMPARE(::lerLinha(QStringLiteral("Nome da coluna"), QStringLiteral("inicial")), QStringLiteral("Nome Completo"));
+    quandoModalAbrir([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("edtValor")), Qt::Key_Escape); });
+    QCOMPARE(::lerLinha(QStringLiteral("Nome"), QStringLiteral("x")), QString());
 }
 
 void TstDialogos::janelaDeTexto()

@@ -1,6 +1,7 @@
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "base/Ambiente.h"
+#include "listeditor/IdentificacaoNomes.h"
 #include "listeditor/DestaqueBusca.h"
 #include "listeditor/TfrmLista.h"
 
@@ -9,8 +10,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -80,6 +83,11 @@ private slots:
     void irParaLinha();
     void repetidosCanceladoInformaErro();
     void teclasDeExclusao();
+    void selecaoSalteada_data();
+    void selecaoSalteada();
+    void comandosMarcamEditado_data();
+    void comandosMarcamEditado();
+    void ordenarPeloTituloFechaOProgressoEDestacaAColuna();
     void soltarOMouseMantemASelecao();
     void localizar();
     void arrastarColunaMoveOsDados();
@@ -337,6 +345,135 @@ void TstFerramentasListaJanela::teclasDeExclusao()
     QTest::keyClick(v, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(main().rowCount(), 2);
     QVERIFY(main().rowIsBlank(1));
+}
+
+void TstFerramentasListaJanela::selecaoSalteada_data()
+{
+    QTest::addColumn<bool>("linhaInteira");
+    QTest::addColumn<QString>("copiado");
+    QTest::addColumn<QStringList>("apagados"); // rows 2 and 6 after Del, "a|b"
+    QTest::newRow("celulas") << false << QStringLiteral("2\r\n6")
+                             << QStringList{QStringLiteral("|b2"), QStringLiteral("|b6")};
+    QTest::newRow("linhas inteiras") << true << QStringLiteral("2\tb2\r\n6\tb6")
+                                     << QStringList{QStringLiteral("|"), QStringLiteral("|")};
+}
+
+void TstFerramentasListaJanela::selecaoSalteada()
+{
+    // Rows 2 and 6 picked with Ctrl+click: the commands act on them, not on the rows between.
+    QFETCH(bool, linhaInteira);
+    QFETCH(QString, copiado);
+    QFETCH(QStringList, apagados);
+    QList<QStringList> linhas;
+    for (int i = 1; i <= 7; ++i)
+        linhas << QStringList{QString::number(i), QStringLiteral("b%1").arg(i)};
+    preencher({QStringLiteral("a"), QStringLiteral("b")}, linhas);
+    m_frm->ckbLinhaInteira->setChecked(linhaInteira);
+    m_frm->editor().setArquivo(0, m_home.filePath(QStringLiteral("l.csv")));
+    m_frm->editor().setEditou(0, false);
+    QTableView *v = m_frm->gridMain;
+    const auto celula = [v](int linha) { return v->visualRect(v->model()->index(linha - 1, 0)).center(); };
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula(2));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, celula(6));
+
+    QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copiado);
+    QCOMPARE(m_frm->editor().editouDaPagina(0), QStringLiteral("0"));
+
+    QTest::keyClick(v, Qt::Key_Delete);
+    QCOMPARE(QStringList({main().cell(2, 0) + u'|' + main().cell(2, 1),
+                          main().cell(6, 0) + u'|' + main().cell(6, 1)}),
+             apagados);
+    for (int r : {1, 3, 4, 5, 7})
+        QCOMPARE(main().cell(r, 0), QString::number(r));
+    QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Não"));
+
+    // The rows are picked again: emptying the cells reset the view.
+    m_frm->editor().setEditou(0, false);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula(2));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, celula(6));
+    QTest::keyClick(v, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(colunaDe(main(), 1), (QStringList{QStringLiteral("b1"), QStringLiteral("b3"),
+                                               QStringLiteral("b4"), QStringLiteral("b5"),
+                                               QStringLiteral("b7")}));
+    QVERIFY(m_msgs->textos(MsgPergunta).isEmpty());
+    QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Não"));
+}
+
+void TstFerramentasListaJanela::comandosMarcamEditado_data()
+{
+    QTest::addColumn<QString>("comando");
+    for (const char *c : {"ordenar pelo titulo", "excluir repetidos da coluna",
+                          "excluir vazios da coluna", "esta linha tem o nome das colunas",
+                          "renomear colunas", "identificar nomes", "gerar e-mails", "otimizar"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+void TstFerramentasListaJanela::comandosMarcamEditado()
+{
+    // A list just loaded from its file ("Sim"): every command that changes it makes it "Não".
+    QFETCH(QString, comando);
+    preencher({QStringLiteral("email"), QStringLiteral("nome")},
+              {{QStringLiteral("b.ana@x.com"), QStringLiteral("Ana")},
+               {QStringLiteral("ana@x.com"), QString()},
+               {QStringLiteral("b.ana@x.com"), QStringLiteral("Bia")},
+               {QStringLiteral("c@x.com"), QStringLiteral("Caio")},
+               {QStringLiteral("d@x.com"), QStringLiteral("Davi")}});
+    QFile dicionario(dicionarioNomes());
+    QVERIFY(dicionario.open(QIODevice::WriteOnly));
+    dicionario.write("ana\r\n");
+    dicionario.close();
+    EditorLista &ed = m_frm->editor();
+    ed.setArquivo(0, m_home.filePath(QStringLiteral("l.csv")));
+    ed.setEditou(0, false);
+    m_frm->showStatus(main());
+    QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Sim"));
+    QTableView *v = m_frm->gridMain;
+    v->setCurrentIndex(v->model()->index(0, 0));
+    m_msgs->responder(mrYes);
+    if (comando == QLatin1String("ordenar pelo titulo")) {
+        QHeaderView *h = v->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 0));
+    } else if (comando == QLatin1String("excluir repetidos da coluna")) {
+        m_frm->gClique.gSortedColumn = 0;
+        acao(m_frm->pmTitulo, QStringLiteral("miExcluirRepetidosColuna"))->trigger();
+    } else if (comando == QLatin1String("excluir vazios da coluna")) {
+        m_frm->gClique.gSortedColumn = 1;
+        acao(m_frm->pmTitulo, QStringLiteral("miExcluirVazios"))->trigger();
+    } else if (comando == QLatin1String("esta linha tem o nome das colunas")) {
+        acao(m_frm->pmEditar, QStringLiteral("miEstaLinhaTitulos"))->trigger();
+    } else if (comando == QLatin1String("renomear colunas")) {
+        m_frm->abrirDefinirColunas();
+        m_frm->gridColunas->item(1, 1)->setText(QStringLiteral("Apelido"));
+        m_frm->setColunas();
+    } else if (comando == QLatin1String("identificar nomes")) {
+        m_frm->abrirNomes();
+        m_frm->aplicarNomes();
+    } else if (comando == QLatin1String("gerar e-mails")) {
+        m_frm->abrirGerarEmail();
+        m_frm->mmoPrefixos->setPlainText(QStringLiteral("contato"));
+        m_frm->gerarEmails();
+    } else {
+        m_frm->abrirOtimizacao();
+        m_frm->edtMaximo->setText(QStringLiteral("2"));
+        m_frm->executarOtimizacao();
+    }
+    QCOMPARE(ed.editouDaPagina(0), QStringLiteral("1"));
+    QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Não"));
+}
+
+void TstFerramentasListaJanela::ordenarPeloTituloFechaOProgressoEDestacaAColuna()
+{
+    preencher({QStringLiteral("a"), QStringLiteral("b")},
+              {{QStringLiteral("1"), QStringLiteral("z")}, {QStringLiteral("2"), QStringLiteral("y")}});
+    QTableView *v = m_frm->gridMain;
+    v->setCurrentIndex(v->model()->index(1, 0));
+    QHeaderView *h = v->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centroDoTitulo(h, 1));
+    QCOMPARE(colunaDe(main(), 1), (QStringList{QStringLiteral("y"), QStringLiteral("z")}));
+    QVERIFY(m_progresso->fechado);
+    QCOMPARE(v->currentIndex().column(), 1);
+    QCOMPARE(v->selectionModel()->selectedIndexes(), QModelIndexList{v->currentIndex()});
 }
 
 void TstFerramentasListaJanela::soltarOMouseMantemASelecao()

@@ -3,6 +3,7 @@
 #include "RecordingProgress.h"
 #include "ScriptedMessages.h"
 #include "base/Ambiente.h"
+#include "shell/DialogosMensagem.h"
 #include "listeditor/TfrmLista.h"
 #include "tools/TfrmFileSelect.h"
 
@@ -138,8 +139,12 @@ private slots:
     void teclas_data();
     void teclas();
     void enterEditandoConfirmaEAcrescenta();
-    void qualquerTeclaMarcaEditado();
+    void teclaSoMarcaQuandoMuda();
     void edicaoSemMudancaNaoMarca();
+    void duploCliqueEdita();
+    void perguntasDeUmaLinha_data();
+    void perguntasDeUmaLinha();
+    void aberturaQueFalhaNaoAssocia();
     void salvarComo_data();
     void salvarComo();
     void salvarComoExistentePergunta();
@@ -378,10 +383,22 @@ void TstLista::menuNovaLista()
     m_frm->linhaComNomeDasColunas(1);
     m_frm->editor().setArquivo(0, QStringLiteral("/x.csv"));
 
+    // The pasted list was never saved: it goes only when the user agrees.
     QTest::mouseClick(m_frm->btnNovaLista, Qt::LeftButton);
     QTRY_VERIFY(m_frm->pmNovaLista->isVisible());
     m_frm->pmNovaLista->findChild<QAction *>(QStringLiteral("miNovaListaManter"))->trigger();
     m_frm->pmNovaLista->hide();
+    QCOMPARE(m_msgs->textos(MsgPergunta),
+             QStringList{QStringLiteral("Os dados foram editados. Caso você prossiga sem salvar, as alterações serão perdidas. Deseja prosseguir?")});
+    QCOMPARE(main().cell(1, 0), QStringLiteral("ana@x.com"));
+    m_msgs->limpar();
+    m_msgs->responder(mrYes);
+    QTest::mouseClick(m_frm->btnNovaLista, Qt::LeftButton);
+    QTRY_VERIFY(m_frm->pmNovaLista->isVisible());
+    m_frm->pmNovaLista->findChild<QAction *>(QStringLiteral("miNovaListaManter"))->trigger();
+    m_frm->pmNovaLista->hide();
+    QCOMPARE(m_msgs->textos(MsgPergunta).size(), 1);
+    m_msgs->limpar();
     QCOMPARE(main().rowCount(), 2);
     QCOMPARE(titulosDaView(m_frm->gridMain), (QStringList{QStringLiteral("email"), QStringLiteral("nome")}));
     QVERIFY(main().rowIsBlank(1));
@@ -511,7 +528,7 @@ void TstLista::teclas_data()
     QTest::newRow("enter na ultima linha") << int(Qt::Key_Return) << QPoint(1, 2) << 4 << 2 << QPoint(0, 3) << true;
     QTest::newRow("enter do teclado numerico") << int(Qt::Key_Enter) << QPoint(1, 2) << 4 << 2 << QPoint(0, 3) << true;
     QTest::newRow("enter no meio") << int(Qt::Key_Return) << QPoint(1, 1) << 3 << 2 << QPoint(1, 2) << false;
-    QTest::newRow("direita na ultima coluna") << int(Qt::Key_Right) << QPoint(1, 1) << 3 << 3 << QPoint(2, 1) << false;
+    QTest::newRow("direita na ultima coluna") << int(Qt::Key_Right) << QPoint(1, 1) << 3 << 3 << QPoint(2, 1) << true;
     QTest::newRow("direita no meio") << int(Qt::Key_Right) << QPoint(0, 1) << 3 << 2 << QPoint(1, 1) << false;
 }
 
@@ -558,27 +575,35 @@ void TstLista::enterEditandoConfirmaEAcrescenta()
     QCOMPARE(QApplication::focusWidget(), v);
 }
 
-void TstLista::qualquerTeclaMarcaEditado()
+void TstLista::teclaSoMarcaQuandoMuda()
 {
     EditorLista &ed = m_frm->editor();
+    main().appendRow({QStringLiteral("b@x.com")});
     ed.setArquivo(0, escrever(QStringLiteral("a.csv"), "x\r\n"));
     ed.setEditou(0, false);
     QTableView *v = m_frm->gridMain;
     v->setFocus();
     v->setCurrentIndex(v->model()->index(0, 0));
-    QTest::keyClick(v, Qt::Key_Shift); // a modifier alone is no edit
+    // Keys that change nothing (Enter as it closes a message box, too) leave the page saved.
+    for (const int tecla : {int(Qt::Key_Shift), int(Qt::Key_Left), int(Qt::Key_Escape),
+                            int(Qt::Key_F5), int(Qt::Key_Return), int(Qt::Key_Up)})
+        QTest::keyClick(v, Qt::Key(tecla));
+    QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(ed.editouDaPagina(0), QStringLiteral("0"));
-    QTest::keyClick(v, Qt::Key_Left);
-    QCOMPARE(ed.editouDaPagina(0), QStringLiteral("0"));
+    // Typing and then Esc leaves the cell as it was.
     QTest::keyClick(v, Qt::Key_Q);
-    QCOMPARE(ed.editouDaPagina(0), QStringLiteral("1"));
-    QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Não"));
-    // Esc leaves the cell as it was; the key still counted.
     QVERIFY(editorDe(v));
     QTest::keyClick(editorDe(v), Qt::Key_Escape);
     QVERIFY(!editorDe(v));
     QCOMPARE(main().cell(1, 0), QString());
+    QCOMPARE(ed.editouDaPagina(0), QStringLiteral("0"));
+    QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Sim"));
+    // Typing and confirming changes the cell.
+    QTest::keyClick(v, Qt::Key_Q);
+    QTest::keyClick(editorDe(v), Qt::Key_Return);
+    QCOMPARE(main().cell(1, 0), QStringLiteral("q"));
     QCOMPARE(ed.editouDaPagina(0), QStringLiteral("1"));
+    QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Não"));
 }
 
 void TstLista::edicaoSemMudancaNaoMarca()
@@ -598,6 +623,84 @@ void TstLista::edicaoSemMudancaNaoMarca()
     QCOMPARE(v->currentIndex(), v->model()->index(1, 0));
     QCOMPARE(ed.editouDaPagina(0), QStringLiteral("0"));
     QCOMPARE(m_frm->lbSalvo->text(), QStringLiteral("Sim"));
+}
+
+void TstLista::duploCliqueEdita()
+{
+    main().setRow(1, {QStringLiteral("ana@x.com")});
+    main().appendRow({QStringLiteral("bia@y.com")});
+    QTableView *v = m_frm->gridMain;
+    // As the window system delivers a double click: press, release, press, double click, release.
+    const QPoint centro = v->visualRect(v->model()->index(1, 0)).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, centro);
+    QLineEdit *editor = editorDe(v);
+    QVERIFY(editor);
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(editor->text(), QStringLiteral("bia@y.com"));
+    editor->setText(QStringLiteral("bia@z.com"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(main().cell(2, 0), QStringLiteral("bia@z.com"));
+}
+
+void TstLista::perguntasDeUmaLinha_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("resposta");
+    QTest::newRow("F4 inserir coluna") << QStringLiteral("F4") << QStringLiteral("Nome Completo");
+    QTest::newRow("renomear coluna") << QStringLiteral("renomear") << QStringLiteral("Nome Completo");
+    QTest::newRow("ir para linha") << QStringLiteral("ir") << QStringLiteral("3");
+}
+
+void TstLista::perguntasDeUmaLinha()
+{
+    // The real value window: a one-line field, Enter confirming.
+    QFETCH(QString, comando);
+    QFETCH(QString, resposta);
+    main().setColCount(2);
+    main().setRow(0, {QStringLiteral("emails"), QString()});
+    for (const char *e : {"a@x.com", "b@x.com", "c@x.com"})
+        main().appendRow({QString::fromLatin1(e)});
+    QTableView *v = m_frm->gridMain;
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(0, 1));
+    DialogosMensagem servico;
+    bool umaLinha = false;
+    quandoModalAbrir([&](QWidget *w) {
+        auto *edt = w->findChild<QLineEdit *>(QStringLiteral("edtValor"));
+        umaLinha = edt && edt->isVisible();
+        if (!edt) {
+            w->close();
+            return;
+        }
+        QTest::keyClicks(edt, resposta);
+        QTest::keyClick(edt, Qt::Key_Return);
+    });
+    if (comando == QLatin1String("F4"))
+        QTest::keyClick(v, Qt::Key_F4);
+    else if (comando == QLatin1String("renomear"))
+        m_frm->renomearColuna(main(), 1);
+    else
+        m_frm->findChild<QAction *>(QStringLiteral("miIrParaLinha"))->trigger();
+    QVERIFY(umaLinha);
+    if (comando == QLatin1String("ir"))
+        QCOMPARE(v->currentIndex().row(), 2);
+    else
+        QCOMPARE(main().title(1), QStringLiteral("nome-completo"));
+}
+
+void TstLista::aberturaQueFalhaNaoAssocia()
+{
+    // A blank file onto the empty page: reported, and the page keeps no file that "Salvar"
+    // would overwrite.
+    const QString vazio = escrever(QStringLiteral("vazio.csv"), "");
+    abrir({QStringLiteral("vazio.csv")});
+    QCOMPARE(m_msgs->textos(MsgErro), QStringList{QStringLiteral("O arquivo vazio.csv está vazio")});
+    QCOMPARE(m_frm->editor().arquivoDaPagina(0), QString());
+    QCOMPARE(m_frm->lbArquivo->text(), QStringLiteral("Arquivo: "));
+    QVERIFY(!m_frm->editor().estaSalvo(0));
 }
 
 void TstLista::salvarComo_data()
@@ -877,7 +980,8 @@ void TstLista::renomearColunaPeloTitulo()
     QCOMPARE(g.row(0), (QStringList{QStringLiteral("Coluna 1"), QStringLiteral("e-mails")}));
     QCOMPARE(m_frm->gridMain->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("e-mails"));
-    QCOMPARE(m_frm->editor().editouDaPagina(0), QStringLiteral("0"));
+    // A new title is a change of the list.
+    QCOMPARE(m_frm->editor().editouDaPagina(0), QStringLiteral("1"));
 
     // Cancelled: the title stays.
     emit h->customContextMenuRequested(noTitulo);

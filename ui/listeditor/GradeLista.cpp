@@ -12,18 +12,6 @@
 
 namespace {
 
-bool ehSeta(int tecla)
-{
-    return tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_Left ||
-           tecla == Qt::Key_Right;
-}
-
-bool ehModificador(int tecla)
-{
-    return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt ||
-           tecla == Qt::Key_Meta || tecla == Qt::Key_AltGr;
-}
-
 bool semModificadores(const QKeyEvent *e)
 {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -117,9 +105,6 @@ void GradeLista::keyPressEvent(QKeyEvent *event)
         return;
     if (teclaNaBorda(event))
         return;
-    // Moving the cursor or a modifier on its own changes nothing in the list.
-    if (!ehSeta(event->key()) && !ehModificador(event->key()) && aoEditar)
-        aoEditar();
     QTableView::keyPressEvent(event);
 }
 
@@ -159,8 +144,6 @@ void GradeLista::acrescentarLinha(int coluna)
 {
     terminarEdicao();
     const int nova = m_grid.appendRow();
-    if (aoEditar)
-        aoEditar();
     irPara(nova, coluna);
 }
 

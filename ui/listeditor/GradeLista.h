@@ -11,7 +11,8 @@ class TitulosLista;
 // A view over one grid of the list editor. The column widths live in the grid and, with the
 // cursor, come back after a reset of the model (load, paste, new column); the keys that grow
 // the list at its edges (Down on the last row, Right on the last column, Enter) are its own.
-// Every other key goes to the window first.
+// Every other key goes to the window first. A key marks nothing edited by itself: the editor
+// marks its page when the grid changes.
 class GradeLista : public QTableView {
 public:
     GradeLista(ListGrid &grid, const QString &nome, QWidget *pai);
@@ -27,12 +28,11 @@ public:
     void aplicarLarguras();
     // Commits the cell being edited and closes its editor.
     void terminarEdicao();
+    bool editando() const { return state() == EditingState; }
 
     // A key in the grid, and one in a cell editor: true when the window handled it.
     std::function<bool(QKeyEvent *)> aoPressionar;
     std::function<bool(QKeyEvent *)> aoPressionarNoEditor;
-    // A key changed the list, or a row was added at its end.
-    std::function<void()> aoEditar;
     std::function<void()> aoSoltar;
     // A mouse release on a cell: its column and the button.
     std::function<void(int, Qt::MouseButton)> aoSoltarMouse;

@@ -2,26 +2,29 @@
 
 #include <QItemSelectionModel>
 #include <QTableView>
-#include <algorithm>
-#include <climits>
 
 namespace SelecaoGrade {
 
 QRect retangulo(const QTableView *grade)
 {
+    QRect r;
+    for (const QRect &a : areas(grade))
+        r = r.united(a);
+    return r;
+}
+
+QList<QRect> areas(const QTableView *grade)
+{
     const QItemSelection s = grade->selectionModel()->selection();
     if (s.isEmpty()) {
         const QModelIndex i = grade->currentIndex();
-        return i.isValid() ? QRect(i.column(), i.row() + 1, 1, 1) : QRect(0, 1, 1, 1);
+        return {i.isValid() ? QRect(i.column(), i.row() + 1, 1, 1) : QRect(0, 1, 1, 1)};
     }
-    int topo = INT_MAX, base = -1, esquerda = INT_MAX, direita = -1;
-    for (const QItemSelectionRange &r : s) {
-        topo = std::min(topo, r.top());
-        base = std::max(base, r.bottom());
-        esquerda = std::min(esquerda, r.left());
-        direita = std::max(direita, r.right());
-    }
-    return QRect(QPoint(esquerda, topo + 1), QPoint(direita, base + 1));
+    QList<QRect> r;
+    r.reserve(s.size());
+    for (const QItemSelectionRange &a : s)
+        r << QRect(QPoint(a.left(), a.top() + 1), QPoint(a.right(), a.bottom() + 1));
+    return r;
 }
 
 void marcarTudo(QTableView *grade)

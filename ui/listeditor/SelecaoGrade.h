@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 class QTableView;
@@ -11,6 +12,9 @@ namespace SelecaoGrade {
 // The rectangle of grid rows and columns selected (the current cell when nothing is; row 1,
 // column 0 when there is no current cell either).
 QRect retangulo(const QTableView *grade);
+// Exactly what is selected, as rectangles of grid rows and columns (rows picked one by one
+// give one each); the current cell when nothing is, row 1, column 0 when there is none.
+QList<QRect> areas(const QTableView *grade);
 void marcarTudo(QTableView *grade);
 // Only the first cell stays selected, or its whole row with `linhaInteira`.
 void desmarcarTudo(QTableView *grade, bool linhaInteira);

@@ -100,12 +100,8 @@ QTableView *TfrmLista::criarGrade(ListGrid &grid, const QString &nome)
     manterLugarQuandoOculto(grade);
     grade->aoPressionar = [this](QKeyEvent *e) { return teclaNaGrade(e); };
     grade->aoPressionarNoEditor = [this, grade](QKeyEvent *e) { return teclaNoEditor(grade, e); };
-    grade->aoEditar = [this, grade] { m_editor.setEditou(m_editor.paginaDe(grade->grid()), true); };
     grade->aoSoltar = [this, grade] { showStatus(grade->grid()); };
-    grade->delegado()->aoConcluir = [this, grade] {
-        grade->aoEditar();
-        showStatus(grade->grid());
-    };
+    grade->delegado()->aoConcluir = [this, grade] { showStatus(grade->grid()); };
     const auto textoBuscado = [this] { return edtLocalizar ? edtLocalizar->text() : QString(); };
     grade->delegado()->destaque = textoBuscado;
     grade->titulos()->destaque = textoBuscado;
@@ -246,6 +242,8 @@ void TfrmLista::NomearColunasVazias()
 int TfrmLista::novaLista(ListGrid &grid, bool removerColunas)
 {
     concluirEdicao();
+    if (!m_editor.confirmarDescarte(m_editor.paginaDe(grid)))
+        return 0;
     m_editor.novaLista(grid, removerColunas);
     showStatus(grid);
     return 1;
@@ -398,8 +396,6 @@ void TfrmLista::obterCaminhoArquivo()
     const QModelIndex i = gradeAtual()->currentIndex();
     ListGrid &g = gGrid();
     g.setCell(linhaAtual(gradeAtual()), i.isValid() ? i.column() : 0, caminho);
-    // A cell the user filled, like a typed one.
-    m_editor.setEditou(m_editor.paginaDe(g), true);
     showStatus(g);
 }
 
@@ -412,7 +408,7 @@ void TfrmLista::linhaComNomeDasColunas(int linha)
 void TfrmLista::renomearColuna(ListGrid &grid, int coluna)
 {
     concluirEdicao();
-    const QString resposta = lerValor(QStringLiteral("Defina o nome desta coluna"), {});
+    const QString resposta = lerLinha(QStringLiteral("Defina o nome desta coluna"), {});
     if (EditorLista::renomearColuna(grid, coluna, resposta))
         showStatus(grid);
 }

@@ -41,7 +41,8 @@ public:
     void showStatus(ListGrid &grid);
     void AutoSizeGrid(ListGrid &grid);
     void NomearColunasVazias();
-    // Empties the grid, clears the active page's file; returns 1.
+    // Empties the grid, clears the active page's file; returns 1. An edited list goes only
+    // when the user agrees (0 otherwise).
     int novaLista(ListGrid &grid, bool removerColunas);
     // Appends a file's lines to the current grid (dropped files); the caller tidies up.
     EditorLista::Carga abrirCSVTurbo(const QString &caminho, QChar delimitador = {});

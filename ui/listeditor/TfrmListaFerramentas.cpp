@@ -8,7 +8,9 @@
 #include "base/ArquivoTexto.h"
 #include "base/Erro.h"
 #include "base/Mensagens.h"
+#include "base/Progresso.h"
 #include "listeditor/ExclusaoListas.h"
+#include "listeditor/GradeLista.h"
 #include "listeditor/IdentificacaoNomes.h"
 #include "listeditor/LimpezaLinhas.h"
 #include "listeditor/SelecaoGrade.h"
@@ -167,7 +169,7 @@ QRect TfrmLista::selecao(QTableView *grade) const
 void TfrmLista::inserirColuna()
 {
     concluirEdicao();
-    const QString nome = lerValor(QStringLiteral("Defina o nome desta coluna"), {});
+    const QString nome = lerLinha(QStringLiteral("Defina o nome desta coluna"), {});
     if (::inserirColuna(m_editor, gGrid(), colunaAtual(gradeAtual()), nome))
         showStatus(gGrid());
 }
@@ -239,9 +241,8 @@ void TfrmLista::copiarTudo()
 
 void TfrmLista::copiarSelecionados()
 {
-    const QRect r = selecao(gradeAtual());
     QGuiApplication::clipboard()->setText(
-        ::copiarSelecionados(gGrid(), r.top(), r.left(), r.bottom(), r.right()));
+        ::copiarSelecionados(gGrid(), SelecaoGrade::areas(gradeAtual())));
 }
 
 void TfrmLista::abrirSubstituir()
@@ -280,8 +281,9 @@ void TfrmLista::localizarDados()
 void TfrmLista::irParaLinha()
 {
     bool ok = false;
-    const int linha =
-        lerValor(QStringLiteral("Informe o número da linha para onde quer ir:"), {}).toInt(&ok);
+    const int linha = lerLinha(QStringLiteral("Informe o número da linha para onde quer ir:"), {})
+                          .trimmed()
+                          .toInt(&ok);
     if (!ok || linha <= 0 || linha >= gGrid().rowCount())
         return;
     QTableView *grade = gradeAtual();
@@ -302,13 +304,17 @@ void TfrmLista::soltarNaGrade(QTableView *grade, int coluna, Qt::MouseButton bot
             eliminarColuna(m_editor, g, coluna);
         } else {
             SortStringGrid(g, coluna, gClique.gDesc);
+            // The sort left no selection: the cursor and its highlight go to the column.
+            irPara(grade, linhaAtual(grade), coluna);
         }
     }
     // The cursor goes to the column; a selection made with the mouse stays as it is.
     if (titulo && coluna < grade->model()->columnCount())
         grade->selectionModel()->setCurrentIndex(
             grade->model()->index(linhaAtual(grade) - 1, coluna), QItemSelectionModel::NoUpdate);
-    grade->setFocus();
+    // A double click opened the cell's editor: taking the focus would close it.
+    if (!static_cast<const GradeLista *>(grade)->editando())
+        grade->setFocus();
     showStatus(g);
 }
 
@@ -326,7 +332,10 @@ void TfrmLista::moverColuna(QTableView *grade, int de, int para)
 
 void TfrmLista::SortStringGrid(ListGrid &grid, int coluna, bool desc)
 {
-    comGradeOculta([&] { ::SortStringGrid(grid, coluna, desc); });
+    comGradeOculta([&] {
+        ::SortStringGrid(grid, coluna, desc);
+        progresso().fechar();
+    });
 }
 
 // --- Rows ------------------------------------------------------------------------------
@@ -370,17 +379,18 @@ void TfrmLista::excluirColunasSemConteudo()
 
 void TfrmLista::deletarConteudoSelecionado()
 {
-    const QRect r = selecao(gradeAtual());
-    ::deletarConteudoSelecionado(gGrid(), r.top(), r.left(), r.bottom(), r.right());
+    concluirEdicao();
+    ::deletarConteudoSelecionado(gGrid(), SelecaoGrade::areas(gradeAtual()));
+    showStatus(gGrid());
 }
 
 void TfrmLista::deletarSelecionados()
 {
     concluirEdicao();
     QTableView *grade = gradeAtual();
-    const QRect r = selecao(grade);
-    const int linha = ::deletarSelecionados(gGrid(), r.top(), r.bottom());
-    irPara(grade, linha, r.left());
+    const int coluna = selecao(grade).left();
+    const int linha = ::deletarSelecionados(gGrid(), SelecaoGrade::areas(grade));
+    irPara(grade, linha, coluna);
     showStatus(gGrid());
 }
 

@@ -4,6 +4,7 @@
 #include "TfrmMsg.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 DialogosMensagem::DialogosMensagem()
@@ -39,5 +40,13 @@ QString DialogosMensagem::lerValor(const QString &titulo, const QString &textoIn
     TfrmGetValue frm;
     frm.lbtitle->setText(titulo);
     frm.mmoValor->setPlainText(textoInicial);
+    return frm.exec() == mrOk ? frm.valor() : QString();
+}
+
+QString DialogosMensagem::lerLinha(const QString &titulo, const QString &textoInicial)
+{
+    TfrmGetValue frm(nullptr, true);
+    frm.lbtitle->setText(titulo);
+    frm.edtValor->setText(textoInicial);
     return frm.exec() == mrOk ? frm.valor() : QString();
 }

@@ -12,4 +12,5 @@ public:
     int mostrar(TipoMsg tipo, const QString &texto, int tempoSeg, int altura) override;
     void mostrarDica(const QString &tipId, const QString &texto, int altura) override;
     QString lerValor(const QString &titulo, const QString &textoInicial) override;
+    QString lerLinha(const QString &titulo, const QString &textoInicial) override;
 };

@@ -5,12 +5,13 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-TfrmGetValue::TfrmGetValue(QWidget *parent)
+TfrmGetValue::TfrmGetValue(QWidget *parent, bool umaLinha)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
@@ -43,8 +44,16 @@ TfrmGetValue::TfrmGetValue(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lbtitle);
     layout->addWidget(mmoValor, 1);
+    if (umaLinha) {
+        mmoValor->hide();
+        edtValor = new QLineEdit(this);
+        edtValor->setObjectName(QStringLiteral("edtValor"));
+        layout->addWidget(edtValor);
+        layout->addStretch(1);
+        connect(edtValor, &QLineEdit::returnPressed, this, [this] { done(mrOk); });
+    }
     layout->addLayout(botoes);
-    resize(440, 260);
+    resize(440, umaLinha ? 140 : 260);
 
     connect(btnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -52,11 +61,18 @@ TfrmGetValue::TfrmGetValue(QWidget *parent)
         raise();
         activateWindow();
     });
-    mmoValor->setFocus();
+    campo()->setFocus();
+}
+
+QWidget *TfrmGetValue::campo() const
+{
+    return edtValor ? static_cast<QWidget *>(edtValor) : mmoValor;
 }
 
 QString TfrmGetValue::valor() const
 {
+    if (edtValor)
+        return edtValor->text();
     const QString texto = mmoValor->toPlainText();
     if (texto.isEmpty())
         return {};
@@ -71,7 +87,7 @@ void TfrmGetValue::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     QCoreApplication::processEvents();
     raise();
-    mmoValor->setFocus();
+    campo()->setFocus();
 }
 
 void TfrmGetValue::reject()

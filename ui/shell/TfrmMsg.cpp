@@ -177,9 +177,8 @@ bool TfrmMsg::tratarTecla(QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // A question cannot be answered with Enter.
-        if (btnCancelar->isHidden())
-            done(mrOk);
+        // Enter confirms: "Ok", or "Sim" to a question.
+        done(btnCancelar->isHidden() ? mrOk : mrYes);
         return true;
     default:
         return false;

@@ -10,7 +10,7 @@ class QTimer;
 
 // The message window: one of six kinds of message, with its picture, one or two buttons,
 // an optional auto-close and, for tips, the box that silences the tip for good.
-// Results: left button 6, right button 7, Esc 2, Enter 1 (only with one button), auto-close 7.
+// Results: left button 6, right button 7, Esc 2, Enter 1 (6, "Sim", to a question), auto-close 7.
 class TfrmMsg : public QDialog {
     Q_OBJECT
 public:

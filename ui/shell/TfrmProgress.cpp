@@ -13,6 +13,7 @@
 namespace {
 const QString kCancelar = QStringLiteral("Cancelar");
 const QString kFechar = QStringLiteral("Fechar");
+constexpr qint64 kIntervaloBombeioMs = 40;
 } // namespace
 
 TfrmProgress::TfrmProgress(QWidget *parent)
@@ -78,6 +79,7 @@ void TfrmProgress::setProgress(const QString &aOperacao, qint64 aValorMax,
         atualizarBarra();
         show();
         QCoreApplication::processEvents();
+        m_desdeBombeio.start();
     } catch (...) {
         // A failing update never interrupts the caller's loop.
     }
@@ -94,7 +96,12 @@ void TfrmProgress::stepProgress(const QString &aLegenda1, const QString &aLegend
             if (!novas[i].isEmpty())
                 setLegenda(i + 1, novas[i]);
         }
-        QCoreApplication::processEvents();
+        // Window messages (painting, the cancel button) run a few dozen times a second, not
+        // at every one of a million steps, each of which would lay the window out again.
+        if (!m_desdeBombeio.isValid() || m_desdeBombeio.elapsed() >= kIntervaloBombeioMs) {
+            QCoreApplication::processEvents();
+            m_desdeBombeio.start();
+        }
     } catch (...) {
     }
 }

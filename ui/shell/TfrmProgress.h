@@ -3,6 +3,7 @@
 #include "base/Progresso.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -49,4 +50,6 @@ private:
 
     qint64 m_maximo = 0;
     qint64 m_posicao = 0;
+    // Since window messages last ran: a loop steps far more often than the window can show.
+    QElapsedTimer m_desdeBombeio;
 };
