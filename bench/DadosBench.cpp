@@ -506,4 +506,67 @@ QStringList gerarBaseNegativa(qint64 total, const ListaGerada &lista, quint32 se
     return base;
 }
 
+namespace {
+
+const char *const kContatoNomes[] = {"ana",     "maria",  "joao",  "jose",    "pedro",   "paulo",
+                                     "carlos",  "lucas",  "bruno", "camila",  "beatriz", "rafael",
+                                     "juliana", "thiago", "aline", "marcelo", "renata",  "diego"};
+const char *const kContatoSobrenomes[] = {"silva", "santos",   "oliveira", "souza", "rodrigues",
+                                          "lima",  "ferreira", "alves",    "costa", "gomes",
+                                          "nunes", "ribeiro",  "martins",  "rocha", "carvalho"};
+const char *const kContatoDominios[] = {"gmail.com",    "hotmail.com", "yahoo.com.br",
+                                        "outlook.com",  "uol.com.br",  "bol.com.br",
+                                        "terra.com.br", "acme.com.br", "grupo-sul.net"};
+const char *const kContatoCidades[] = {
+    "São Paulo", "Rio de Janeiro", "Belo Horizonte", "Curitiba",      "Porto Alegre",
+    "Salvador",  "Recife",         "Fortaleza",      "Florianópolis", "Goiânia"};
+
+template <std::size_t N> const char *sortear(QRandomGenerator &rng, const char *const (&l)[N])
+{
+    return l[rng.bounded(quint32(N))];
+}
+
+} // namespace
+
+QByteArray enderecoContato(QRandomGenerator &rng, qint64 i)
+{
+    return QByteArray(sortear(rng, kContatoNomes)) + '.' + sortear(rng, kContatoSobrenomes) +
+           QByteArray::number(i) + '@' + sortear(rng, kContatoDominios);
+}
+
+bool gravarContatosCsv(const QString &caminho, qint64 linhas, quint32 semente)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QRandomGenerator rng(semente);
+    QByteArray bloco = "email;nome;cidade\r\n";
+    for (qint64 i = 1; i < linhas; ++i) {
+        const QByteArray nome = sortear(rng, kContatoNomes);
+        const QByteArray sobrenome = sortear(rng, kContatoSobrenomes);
+        bloco += nome + '.' + sobrenome + QByteArray::number(i) + '@' +
+                 sortear(rng, kContatoDominios) + ';' + nome + ' ' + sobrenome + ';' +
+                 sortear(rng, kContatoCidades) + "\r\n";
+        if (bloco.size() > (1 << 20)) {
+            if (f.write(bloco) != bloco.size())
+                return false;
+            bloco.clear();
+        }
+    }
+    return f.write(bloco) == bloco.size() && f.flush();
+}
+
+double memoriaMb(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray chave = QByteArray(campo) + ':';
+    for (const QByteArray &l : f.readAll().split('\n')) {
+        if (l.startsWith(chave))
+            return l.mid(chave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 } // namespace bench

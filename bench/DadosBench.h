@@ -150,4 +150,14 @@ bool gravarLista(const QString &caminho, qint64 total, const ListasBench &listas
 // list does not hold, up to `total` rows.
 QStringList gerarBaseNegativa(qint64 total, const ListaGerada &lista, quint32 semente);
 
+// "email;nome;cidade" and then one made-up address, name and city per line, CR LF ended, written
+// in blocks: the list of the editor's and the data view's benchmarks.
+bool gravarContatosCsv(const QString &caminho, qint64 linhas, quint32 semente);
+// An address as gravarContatosCsv writes them, numbered `i`.
+QByteArray enderecoContato(QRandomGenerator &rng, qint64 i);
+
+// A field of /proc/self/status in megabytes: "VmHWM" (the peak resident memory so far) or
+// "VmRSS" (now); 0 when it cannot be read.
+double memoriaMb(const char *campo);
+
 } // namespace bench

@@ -10,6 +10,7 @@
 // opened, fitted, saved and put through an exclusion list, against the same addresses one per
 // line, and against half as many fields (twice the time when the work grows with the fields).
 
+#include "DadosBench.h"
 #include "base/Ambiente.h"
 #include "base/Progresso.h"
 #include "listeditor/EditorLista.h"
@@ -47,63 +48,9 @@ constexpr qint64 kLinhasPadrao = 1'000'000;
 constexpr qint64 kLinhasMaximo = 20'000'000;
 constexpr const char *kModoFilho = "--medir-editor";
 
-const char *const kNomes[] = {"ana",     "maria",  "joao",  "jose",    "pedro",   "paulo",
-                              "carlos",  "lucas",  "bruno", "camila",  "beatriz", "rafael",
-                              "juliana", "thiago", "aline", "marcelo", "renata",  "diego"};
-const char *const kSobrenomes[] = {"silva", "santos",   "oliveira", "souza", "rodrigues",
-                                   "lima",  "ferreira", "alves",    "costa", "gomes",
-                                   "nunes", "ribeiro",  "martins",  "rocha", "carvalho"};
-const char *const kDominios[] = {"gmail.com",    "hotmail.com", "yahoo.com.br",
-                                 "outlook.com",  "uol.com.br",  "bol.com.br",
-                                 "terra.com.br", "acme.com.br", "grupo-sul.net"};
-const char *const kCidades[] = {"São Paulo",     "Rio de Janeiro", "Belo Horizonte", "Curitiba",
-                                "Porto Alegre",  "Salvador",       "Recife",         "Fortaleza",
-                                "Florianópolis", "Goiânia"};
-
-template <std::size_t N> const char *sortear(QRandomGenerator &rng, const char *const (&l)[N])
-{
-    return l[rng.bounded(quint32(N))];
-}
-
-// "email;nome;cidade" and then one address, name and city per line, CR LF ended.
-bool gerarLista(const QString &caminho, qint64 linhas)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QRandomGenerator rng(kSemente);
-    QByteArray bloco = "email;nome;cidade\r\n";
-    for (qint64 i = 1; i < linhas; ++i) {
-        const QByteArray nome = sortear(rng, kNomes);
-        const QByteArray sobrenome = sortear(rng, kSobrenomes);
-        bloco += nome + '.' + sobrenome + QByteArray::number(i) + '@' + sortear(rng, kDominios) +
-                 ';' + nome + ' ' + sobrenome + ';' + sortear(rng, kCidades) + "\r\n";
-        if (bloco.size() > (1 << 20)) {
-            if (f.write(bloco) != bloco.size())
-                return false;
-            bloco.clear();
-        }
-    }
-    return f.write(bloco) == bloco.size() && f.flush();
-}
-
-// A field of /proc/self/status in kilobytes ("VmHWM": the peak resident memory so far).
-double statusKb(const char *campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray chave = QByteArray(campo) + ':';
-    for (const QByteArray &l : f.readAll().split('\n')) {
-        if (l.startsWith(chave))
-            return l.mid(chave.size()).trimmed().split(' ').value(0).toDouble();
-    }
-    return 0;
-}
-
 double picoMb()
 {
-    return statusKb("VmHWM") / 1024.0;
+    return bench::memoriaMb("VmHWM");
 }
 
 qint64 linhasDoArquivo(const QString &caminho)
@@ -139,7 +86,7 @@ int medirEditor(const QString &origem, const QString &saida)
         return 1;
     definirPastaPrograma(pasta.path());
     EditorLista editor;
-    const double antes = statusKb("VmRSS") / 1024.0;
+    const double antes = bench::memoriaMb("VmRSS");
     const double cpuAntes = segundosCpu(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
@@ -168,8 +115,7 @@ bool gerarLarga(const QString &caminho, int campos, bool umaLinha)
     for (int i = 0; i < campos; ++i) {
         if (i > 0)
             texto += umaLinha ? ";" : "\r\n";
-        texto += QByteArray(sortear(rng, kNomes)) + '.' + sortear(rng, kSobrenomes) +
-                 QByteArray::number(i) + '@' + sortear(rng, kDominios);
+        texto += bench::enderecoContato(rng, i);
     }
     texto += "\r\n";
     return f.write(texto) == texto.size() && f.flush();
@@ -329,7 +275,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer t;
     t.start();
-    if (!gerarLista(origem, linhas)) {
+    if (!bench::gravarContatosCsv(origem, linhas, kSemente)) {
         std::fprintf(stderr, "bench_editor: não foi possível gravar %s\n", qPrintable(origem));
         return 1;
     }

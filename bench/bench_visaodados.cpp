@@ -5,6 +5,7 @@
 // with the program's progress window shown offscreen, in the same child process one after the
 // other. Medians of a few rounds. Writes only to a temporary folder.
 
+#include "DadosBench.h"
 #include "base/Ambiente.h"
 #include "dataview/CLNegOffice.h"
 #include "dataview/ExportacaoTexto.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+constexpr quint32 kSemente = 20230651;
 constexpr qint64 kLinhasPadrao = 1'000'000;
 // A workbook sheet holds at most 1,048,576 rows.
 constexpr qint64 kLinhasMaximo = 1'048'576;
@@ -38,46 +40,6 @@ constexpr const char *kModoCarregar = "--medir-carregar";
 constexpr const char *kModoJanela = "--medir-janela";
 constexpr const char *kModoExportar = "--medir-exportar";
 
-// "email;nome;cidade" and then one made-up address, name and city per line, CR LF ended.
-bool gerarCsv(const QString &caminho, qint64 linhas)
-{
-    static const char *const nomes[] = {"ana",      "bruno",  "carla", "davi", "elisa", "fabio",
-                                        "gabriela", "heitor", "iara",  "joao", "lucia", "marcos"};
-    static const char *const cidades[] = {"São Paulo",  "Niterói",  "Maringá",   "Joinville",
-                                          "Uberlândia", "Santarém", "Petrópolis"};
-    static const char *const dominios[] = {"gmail.com", "uol.com.br", "empresa.com.br",
-                                           "hotmail.com", "terra.com.br"};
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bloco = "email;nome;cidade\r\n";
-    for (qint64 i = 1; i < linhas; ++i) {
-        const QByteArray nome = nomes[i % 12];
-        bloco += nome + '.' + QByteArray::number(i * 7919 % 1000003) + '@' + dominios[i % 5] + ';' +
-                 nome + " de " + QByteArray(cidades[(i / 3) % 7]) + ';' + cidades[(i / 5) % 7] +
-                 "\r\n";
-        if (bloco.size() > (1 << 20)) {
-            if (f.write(bloco) != bloco.size())
-                return false;
-            bloco.clear();
-        }
-    }
-    return f.write(bloco) == bloco.size() && f.flush();
-}
-
-// A field of /proc/self/status in megabytes ("VmHWM": the peak resident memory so far).
-double statusMb(const char *campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray chave = QByteArray(campo) + ':';
-    for (const QByteArray &l : f.readAll().split('\n')) {
-        if (l.startsWith(chave))
-            return l.mid(chave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // Starts the peak over from the memory resident now, so that what follows is measured alone.
 void zerarPico()
@@ -101,7 +63,7 @@ int medirMemoria(const char *modo, const QString &origem)
         return 1;
     definirPastaPrograma(pasta.path());
     if (std::strcmp(modo, kModoAbrir) == 0 || std::strcmp(modo, kModoOrdenar) == 0) {
-        const double antes = statusMb("VmRSS");
+        const double antes = bench::memoriaMb("VmRSS");
         VisaoDados v;
         if (!v.abrirTexto(origem))
             return 1;
@@ -113,7 +75,7 @@ int medirMemoria(const char *modo, const QString &origem)
             v.ordenarPorTitulo(2);
             std::fprintf(stderr, "bench_visaodados: ordenado em %.3f s\n", segundosDesde(t));
         }
-        std::printf("%.1f %.1f %d\n", antes, statusMb("VmHWM"), v.gridDados.rowCount() - 1);
+        std::printf("%.1f %.1f %d\n", antes, bench::memoriaMb("VmHWM"), v.gridDados.rowCount() - 1);
         return 0;
     }
     // Handed over by the list editor: what the data view adds to the editor's own peak.
@@ -121,18 +83,18 @@ int medirMemoria(const char *modo, const QString &origem)
     if (!editor.abrirArquivos({origem}))
         return 1;
     zerarPico();
-    const double antes = statusMb("VmRSS");
+    const double antes = bench::memoriaMb("VmRSS");
     if (std::strcmp(modo, kModoCarregar) == 0) {
         VisaoDados v;
         v.carregarGrid(editor.gridMain);
-        std::printf("%.1f %.1f %d\n", antes, statusMb("VmHWM"), v.gridDados.rowCount() - 1);
+        std::printf("%.1f %.1f %d\n", antes, bench::memoriaMb("VmHWM"), v.gridDados.rowCount() - 1);
         return 0;
     }
     auto frm = std::make_unique<TfrmExport>();
     frm->carregarGrid(editor.gridMain);
     frm->show();
     QCoreApplication::processEvents();
-    std::printf("%.1f %.1f %d\n", antes, statusMb("VmHWM"), frm->grid().rowCount() - 1);
+    std::printf("%.1f %.1f %d\n", antes, bench::memoriaMb("VmHWM"), frm->grid().rowCount() - 1);
     return 0;
 }
 
@@ -244,7 +206,7 @@ int main(int argc, char *argv[])
     if (!pasta.isValid())
         return 1;
     const QString origem = pasta.filePath(QStringLiteral("lista.csv"));
-    if (!gerarCsv(origem, linhas)) {
+    if (!bench::gravarContatosCsv(origem, linhas, kSemente)) {
         std::fprintf(stderr, "bench_visaodados: não foi possível gravar %s\n", qPrintable(origem));
         return 1;
     }
