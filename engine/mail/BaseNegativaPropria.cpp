@@ -65,9 +65,12 @@ Contadores contadores(const QStringList &qtdEmailsOnline)
 
 bool incluirDescadastramento(TdtmPrincipal &dtm, const QString &email)
 {
-    if (email.size() < ChecagemRetornos::kMinDescadastramento)
+    // Measured after trimming: a line break or spaces around the answer are not characters of
+    // the address.
+    const QString normal = FilterChain::normalizar(email);
+    if (normal.size() < ChecagemRetornos::kMinDescadastramento)
         return false;
-    dtm.inserirDescadastramentoManual(FilterChain::normalizar(email), hoje());
+    dtm.inserirDescadastramentoManual(normal, hoje());
     return true;
 }
 

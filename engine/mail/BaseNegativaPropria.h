@@ -29,7 +29,7 @@ struct Contadores {
 Contadores contadores(const QStringList &qtdEmailsOnline);
 
 // Adds an unsubscribe request typed by the user, normalised and dated today; false (nothing
-// done) when it is shorter than ChecagemRetornos::kMinDescadastramento. Throws what the
+// done) when, trimmed, it is shorter than ChecagemRetornos::kMinDescadastramento. Throws what the
 // database throws (an address already there, too).
 bool incluirDescadastramento(TdtmPrincipal &dtm, const QString &email);
 

@@ -13,6 +13,13 @@ QString juntarAparadas(const QStringList &l)
     return r.join(u'\n');
 }
 
+// An empty maximum is no limit, as the scan takes it; written as the field's "0" so that the
+// setting is kept (an empty value would remove its line and end the reading there).
+QString maximoOuSemLimite(const QString &maximo)
+{
+    return maximo.trimmed().isEmpty() ? QStringLiteral("0") : maximo;
+}
+
 } // namespace
 
 OpcoesChecagem OpcoesChecagem::ler(const TdtmPrincipal &dtm)
@@ -37,9 +44,7 @@ OpcoesChecagem OpcoesChecagem::ler(const TdtmPrincipal &dtm)
     o.tempo = item(ChecagemRetornos::kCheckMinutes, ChecagemRetornos::itensTempo());
     if (!o.tempo)
         return o;
-    o.maximo = valor(ChecagemRetornos::kCheckMax);
-    if (!o.maximo)
-        return o;
+    o.maximo = maximoOuSemLimite(dtm.valorConfig(ChecagemRetornos::kCheckMax));
     o.dias = item(ChecagemRetornos::kCheckDays, ChecagemRetornos::itensDias());
     if (!o.dias)
         return o;
@@ -56,7 +61,7 @@ void OpcoesChecagem::gravar(TdtmPrincipal &dtm) const
     if (tempo)
         dtm.definirConfig(ChecagemRetornos::kCheckMinutes, QString::number(*tempo));
     if (maximo)
-        dtm.definirConfig(ChecagemRetornos::kCheckMax, *maximo);
+        dtm.definirConfig(ChecagemRetornos::kCheckMax, maximoOuSemLimite(*maximo));
     if (dias)
         dtm.definirConfig(ChecagemRetornos::kCheckDays, QString::number(*dias));
     if (apagar)

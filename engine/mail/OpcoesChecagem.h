@@ -17,9 +17,10 @@ struct OpcoesChecagem {
     QString corpo;
 
     // The settings are read in their order and the first one missing or unreadable ends the
-    // reading: it and those after it stay unset. The rules come trimmed.
+    // reading: it and those after it stay unset. The maximum is the exception: missing or
+    // empty, it reads as "0" (no limit) and the reading goes on. The rules come trimmed.
     static OpcoesChecagem ler(const TdtmPrincipal &dtm);
-    // Writes the settings that are set, the rules, and saves config.txt; throws what the
-    // database throws.
+    // Writes the settings that are set (an empty maximum as "0"), the rules, and saves config.txt;
+    // throws what the database throws.
     void gravar(TdtmPrincipal &dtm) const;
 };

@@ -234,6 +234,13 @@ void TabelaEmailsInvalidos::excluirEmailInvalido(const QString &email)
     }
 }
 
+void TabelaEmailsInvalidos::apagarEmailsInvalidosProprios()
+{
+    // The filters keep the hashes of the rows gone: a look-up of one of them only asks the
+    // table, whereas building the filter again would read the whole received base.
+    m_banco.executar(QStringLiteral("DELETE FROM tbemailsinvalidos WHERE seu = 1"));
+}
+
 void TabelaEmailsInvalidos::inserirDescadastramentoManual(const QString &email, const QDate &data)
 {
     ComandoBanco c = m_banco.comando(QStringLiteral(

@@ -33,6 +33,8 @@ public:
                              const QString &contaEmail);
     void inserirEmailInvalidoMass(const QStringList &emails);
     void excluirEmailInvalido(const QString &email);
+    // Deletes the user's own rows (seu = 1); the rows received from the service stay.
+    void apagarEmailsInvalidosProprios();
     // A new own row of kind 3 entered by the user. Throws ErroTarvimel, storing nothing, when
     // the address is already in the negative base.
     void inserirDescadastramentoManual(const QString &email, const QDate &data);

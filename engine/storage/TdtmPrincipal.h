@@ -137,6 +137,8 @@ public:
     {
         m_emailsInvalidos.excluirEmailInvalido(email);
     }
+    // Deletes the user's own rows (seu = 1); the rows received from the service stay.
+    void apagarEmailsInvalidosProprios() { m_emailsInvalidos.apagarEmailsInvalidosProprios(); }
     // A new own row of kind 3 entered by the user. Throws ErroTarvimel, storing nothing, when
     // the address is already in the negative base.
     void inserirDescadastramentoManual(const QString &email, const QDate &data)

@@ -129,6 +129,23 @@ private slots:
         QCOMPARE(dtm->temEmailInvalido(QStringLiteral("d@x.com")), 1);
     }
 
+    // Clearing the user's part of the negative base leaves the rows received from the service,
+    // and the look-up answers as the table does afterwards.
+    void apagarEmailsInvalidosProprios()
+    {
+        auto dtm = abrir();
+        dtm->setCompartilha(true);
+        dtm->inserirEmailInvalido(QStringLiteral("meu@x.com"), QString(), true, 0, 1,
+                                  QDate(2024, 1, 2), QString());
+        dtm->inserirEmailInvalidoMass({QStringLiteral("recebido@x.com")});
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("meu@x.com")), 1);
+        dtm->apagarEmailsInvalidosProprios();
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("meu@x.com")), 0);
+        QCOMPARE(dtm->temEmailInvalido(QStringLiteral("recebido@x.com")), 1);
+        QCOMPARE(dtm->qtdTabela(QString(TdtmPrincipal::kTbEmailsInvalidos)), 1);
+        QVERIFY(dtm->consultarEmailsInvalidosProprios().linhas.isEmpty());
+    }
+
     // A big negative base keeps its filter in the database, and a connection opened later
     // answers from it plus the rows added after it. Whatever another program does to the
     // table, the answers stay those of the table itself.

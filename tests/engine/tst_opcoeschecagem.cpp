@@ -7,7 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-// Reading the options of the messages window stops at the first setting missing or unreadable.
+// Reading the options of the messages window stops at the first setting missing or unreadable,
+// except the maximum, whose empty field is kept as no line.
 class TstOpcoesChecagem : public QObject {
     Q_OBJECT
 
@@ -34,8 +35,12 @@ private slots:
             << QStringList{u"check_minutes=6"_s, u"check_max=40"_s} << nada;
         QTest::newRow("tempo sem número")
             << QStringList{u"check_minutes=x"_s, u"check_max=40"_s} << nada;
-        QTest::newRow("falta o máximo") << QStringList{u"check_minutes=1"_s, u"check_days=3"_s}
-                                        << QStringList{u"1"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s};
+        // A maximum left empty is kept as no line at all: it reads as no limit, and the
+        // settings after it are still read.
+        QTest::newRow("falta o máximo")
+            << QStringList{u"check_minutes=1"_s, u"check_days=3"_s, u"check_delete=-1"_s,
+                           u"check_unsubscribe=s@x.com"_s}
+            << QStringList{u"1"_s, u"0"_s, u"3"_s, u"sim"_s, u"s@x.com"_s};
         QTest::newRow("dias fora da lista") << QStringList{u"check_minutes=1"_s, u"check_max=0"_s,
                                                            u"check_days=9"_s, u"check_delete=-1"_s}
                                             << QStringList{u"1"_s, u"0"_s, u"-"_s, u"-"_s, u"-"_s};
@@ -58,6 +63,25 @@ private slots:
                               texto(o.apagar, [](bool b) { return b ? u"sim"_s : u"não"_s; }),
                               texto(o.emailDescadastramento, mesmo)}),
                  lido);
+    }
+
+    // An empty maximum is written as no limit and loses none of the other settings.
+    void gravarMaximoVazio()
+    {
+        TdtmPrincipal dtm;
+        const OpcoesChecagem o{.tempo = 3,
+                               .maximo = u" "_s,
+                               .dias = 4,
+                               .apagar = true,
+                               .emailDescadastramento = u"s@x.com"_s};
+        o.gravar(dtm);
+        QCOMPARE(dtm.valorConfig(u"check_max"_s), u"0"_s);
+        TdtmPrincipal outro;
+        const OpcoesChecagem lido = OpcoesChecagem::ler(outro);
+        QCOMPARE(lido.maximo, std::optional<QString>(u"0"_s));
+        QCOMPARE(lido.dias, std::optional<int>(4));
+        QCOMPARE(lido.apagar, std::optional<bool>(true));
+        QCOMPARE(lido.emailDescadastramento, std::optional<QString>(u"s@x.com"_s));
     }
 
 private:

@@ -152,6 +152,9 @@ private slots:
         QTest::addColumn<QString>("resposta");
         QTest::addColumn<QString>("gravado");
         QTest::newRow("7 caracteres") << QStringLiteral("a@b.com") << QString();
+        QTest::newRow("7 caracteres e quebra de linha")
+            << QStringLiteral("a@b.com\r\n") << QString();
+        QTest::newRow("6 caracteres entre espaços") << QStringLiteral(" a@b.co ") << QString();
         QTest::newRow("8 caracteres") << QStringLiteral("ab@c.com") << QStringLiteral("ab@c.com");
         QTest::newRow("aparado e minusculo")
             << QStringLiteral("  Fulano@X.com ") << QStringLiteral("fulano@x.com");
@@ -204,9 +207,15 @@ private slots:
         QCOMPARE(m_dtm->qtdTabela(TdtmPrincipal::kTbEmailsInvalidos), 2);
         m_msgs->responder(mrYes);
         m_janela->btnApagarTudo->click();
-        QCOMPARE(m_dtm->qtdTabela(TdtmPrincipal::kTbEmailsInvalidos), 0);
+        QCOMPARE(m_msgs->textos(MsgPergunta).last(),
+                 QStringLiteral("Tem certeza? Todos os e-mails inválidos detectados por suas "
+                                "contas de e-mail serão descartados"));
+        // Only what the user's accounts found goes: the row received from the service stays.
+        QCOMPARE(OutraConexao().ler(QStringLiteral("SELECT email FROM tbemailsinvalidos")),
+                 QList<QStringList>{{QStringLiteral("c@x.com")}});
         QCOMPARE(m_janela->gridEmails->rowCount(), 0);
         QCOMPARE(m_janela->lbSeu->text(), QStringLiteral("0"));
+        QCOMPARE(m_janela->lbOnline->text(), QStringLiteral("1"));
     }
 
     void ordenarPeloTitulo()
@@ -230,11 +239,21 @@ private slots:
         QCOMPARE(primeira(), QStringLiteral("a@x.com"));
     }
 
+    void opcoesGuardadas_data()
+    {
+        QTest::addColumn<QString>("maximo");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("40") << QStringLiteral("40") << QStringLiteral("40");
+        // The tool tip's "0 (zero)": no limit, and the other options are kept.
+        QTest::newRow("vazio") << QString() << QStringLiteral("0");
+    }
     void opcoesGuardadas()
     {
+        QFETCH(QString, maximo);
+        QFETCH(QString, gravado);
         m_janela->show();
         m_janela->cmbTempo->setCurrentIndex(2);
-        m_janela->edtMaximoMsg->setText(QStringLiteral("40"));
+        m_janela->edtMaximoMsg->setText(maximo);
         m_janela->cmbDias->setCurrentIndex(8);
         m_janela->ckbApagar->setChecked(true);
         m_janela->edtEmail->setText(QStringLiteral("sair@minhaempresa.com.br"));
@@ -243,7 +262,7 @@ private slots:
         QCOMPARE(m_msgs->textos(MsgInformacao),
                  QStringList{QStringLiteral("Configurações de checagem atualizadas")});
         QCOMPARE(m_dtm->valorConfig(QStringLiteral("check_minutes")), QStringLiteral("2"));
-        QCOMPARE(m_dtm->valorConfig(QStringLiteral("check_max")), QStringLiteral("40"));
+        QCOMPARE(m_dtm->valorConfig(QStringLiteral("check_max")), gravado);
         QCOMPARE(m_dtm->valorConfig(QStringLiteral("check_days")), QStringLiteral("8"));
         QCOMPARE(m_dtm->valorConfig(QStringLiteral("check_delete")), QStringLiteral("-1"));
         QCOMPARE(m_dtm->valorConfig(QStringLiteral("check_unsubscribe")),
@@ -255,7 +274,7 @@ private slots:
         TfrmMensagens nova(outro, sync);
         nova.show();
         QCOMPARE(nova.cmbTempo->currentText(), QStringLiteral("5 minutos"));
-        QCOMPARE(nova.edtMaximoMsg->text(), QStringLiteral("40"));
+        QCOMPARE(nova.edtMaximoMsg->text(), gravado);
         QCOMPARE(nova.cmbDias->currentText(), QStringLiteral("não limitar dias"));
         QVERIFY(nova.ckbApagar->isChecked());
         QCOMPARE(nova.mmoAssuntos->toPlainText(), QStringLiteral("férias\nResposta automática"));

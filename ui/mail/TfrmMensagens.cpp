@@ -310,7 +310,7 @@ void TfrmMensagens::apagarTudo()
                                  "contas de e-mail serão descartados")) != mrYes)
         return;
     try {
-        m_dtm.apagarTabela(TdtmPrincipal::kTbEmailsInvalidos);
+        m_dtm.apagarEmailsInvalidosProprios();
     } catch (const ErroTarvimel &e) {
         exibirErro(e.mensagem());
     }
