@@ -19,8 +19,9 @@ const QString kAjuda = QStringLiteral(
     "  --conta ENDERECO  a conta que recebeu as mensagens (nunca é gravada como falha)\n"
     "  --home PASTA      pasta do programa (dados e configurações)\n"
     "  --simular         só mostra o que seria gravado\n"
-    "Saída: 0 quando tudo foi lido, 2 em erro de uso ou quando um arquivo não pôde ser lido\n"
-    "(os outros são tratados antes), 4 quando o banco de dados está danificado.");
+    "Saída: 0 quando tudo foi lido, 2 em erro de uso ou quando um arquivo ou uma mensagem de\n"
+    "um mbox (\"arquivo#N\") não pôde ser lido (os outros são tratados antes), 4 quando o banco\n"
+    "de dados está danificado.");
 
 } // namespace
 

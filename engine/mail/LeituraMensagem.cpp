@@ -115,6 +115,11 @@ void lerPartes(GMimeObject *objeto, MensagemLida &m)
     if (GMIME_IS_MULTIPART(objeto)) {
         GMimeMultipart *multi = GMIME_MULTIPART(objeto);
         const int n = g_mime_multipart_get_count(multi);
+        // A boundary that never appears leaves no parts and the whole body in the prologue:
+        // read as the plain body, or the report's text would be lost.
+        if (n == 0)
+            m.texto += decodificar(g_mime_multipart_get_prologue(multi),
+                                   g_mime_object_get_content_type_parameter(objeto, "charset"));
         for (int i = 0; i < n; ++i)
             lerPartes(g_mime_multipart_get_part(multi, i), m);
         return;
@@ -200,23 +205,50 @@ QString razaoDoSistema()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Moves `fluxo` to the next line after offset `desde` that begins with "From " (the first
+// line of an mbox message); false when there is none.
+bool irParaProximaMensagem(GMimeStream *fluxo, gint64 desde)
+{
+    if (g_mime_stream_seek(fluxo, desde, GMIME_STREAM_SEEK_SET) < 0)
+        return false;
+    static const QByteArray marca = QByteArrayLiteral("\nFrom ");
+    QByteArray janela; // what was read from `inicio` on
+    gint64 inicio = desde;
+    char bloco[64 * 1024];
+    for (;;) {
+        const gssize lidos = g_mime_stream_read(fluxo, bloco, sizeof bloco);
+        if (lidos <= 0)
+            return false;
+        janela.append(bloco, qsizetype(lidos));
+        const qsizetype achado = janela.indexOf(marca);
+        if (achado >= 0)
+            return g_mime_stream_seek(fluxo, inicio + achado + 1, GMIME_STREAM_SEEK_SET) >= 0;
+        // Keep the tail that could begin a mark split across two reads.
+        const qsizetype manter = marca.size() - 1;
+        if (janela.size() > manter) {
+            inicio += janela.size() - manter;
+            janela = janela.right(manter);
+        }
+    }
+}
+
 // One message file or mbox. The parser reads from the descriptor, so a big mbox is never
-// loaded whole.
-bool lerArquivo(const QString &caminho,
+// loaded whole. What cannot be read is named in `erros`.
+void lerArquivo(const QString &caminho,
                 const std::function<void(const QString &, const MensagemLida &)> &cada,
-                QString *erro)
+                QStringList *erros)
 {
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        *erro = razaoDoSistema();
-        return false;
+        erros->append(caminho + QStringLiteral(": ") + razaoDoSistema());
+        return;
     }
     char inicio[5];
     const ssize_t lidos = ::read(fd, inicio, sizeof inicio);
     if (lidos < 0 || ::lseek(fd, 0, SEEK_SET) < 0) {
-        *erro = razaoDoSistema();
+        erros->append(caminho + QStringLiteral(": ") + razaoDoSistema());
         ::close(fd);
-        return false;
+        return;
     }
     const bool mbox = lidos == 5 && std::memcmp(inicio, "From ", 5) == 0;
     Objeto<GMimeStream> fluxo(g_mime_stream_fs_new(fd)); // owns the descriptor from here
@@ -224,17 +256,24 @@ bool lerArquivo(const QString &caminho,
     if (!mbox) {
         Objeto<GMimeMessage> msg(g_mime_parser_construct_message(parser.get(), nullptr));
         cada(caminho, lerObjetoMensagem(msg.get()));
-        return true;
+        return;
     }
     g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MBOX);
     int posicao = 0;
     while (!g_mime_parser_eos(parser.get())) {
         Objeto<GMimeMessage> msg(g_mime_parser_construct_message(parser.get(), nullptr));
-        if (!msg)
+        const QString rotulo = caminho + u'#' + QString::number(++posicao);
+        if (msg) {
+            cada(rotulo, lerObjetoMensagem(msg.get()));
+            continue;
+        }
+        erros->append(rotulo + QStringLiteral(": mensagem ilegível"));
+        // The parser stays stuck where it failed: it starts again at the next message.
+        if (!irParaProximaMensagem(fluxo.get(), g_mime_parser_tell(parser.get())))
             break;
-        cada(caminho + u'#' + QString::number(++posicao), lerObjetoMensagem(msg.get()));
+        g_mime_parser_init_with_stream(parser.get(), fluxo.get());
+        g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MBOX);
     }
-    return true;
 }
 
 } // namespace
@@ -271,9 +310,7 @@ bool lerMensagensSalvas(const QString &caminho,
         arquivos << caminho;
     }
     for (const QString &arquivo : arquivos) {
-        QString erro;
-        if (!lerArquivo(arquivo, cada, &erro))
-            erros->append(arquivo + QStringLiteral(": ") + erro);
+        lerArquivo(arquivo, cada, erros);
     }
     return erros->size() == errosAntes;
 }

@@ -17,8 +17,8 @@ struct MensagemLida {
     QString replyTo;
     QString cabecalho; // the header block as it came
     // The decoded bodies of the text leaf parts (text/plain, text/html, text/rfc822-headers,
-    // ...) in document order, attached messages left out; when there are none, the decoded
-    // body of a single-part message.
+    // ...) in document order, attached messages left out, and the body of a multipart whose
+    // boundary never appears; when there are none, the decoded body of a single-part message.
     QString texto;
     // A delivery-status report (RFC 3464) rides along: its first Final-Recipient address.
     bool relatorioEntrega = false;
@@ -31,7 +31,8 @@ MensagemLida lerMensagem(const QByteArray &bruto);
 
 // Reads the messages saved at `caminho`, handing each to `cada` with its label: a message
 // file (.eml) labelled by its path; an mbox file (begins with a "From " line), each message
-// labelled "path#n" (n from 1); a folder, each of its files in name order (a maildir: the
+// labelled "path#n" (n from 1), one that cannot be parsed named in `erros` ("path#n: reason")
+// and the next one read; a folder, each of its files in name order (a maildir: the
 // files of its "cur" and "new"), labelled by their paths. Files that cannot be read are
 // skipped and named in `erros` ("path: reason"), as is a path that does not exist; false
 // when there was any.

@@ -82,6 +82,30 @@ private slots:
         QVERIFY(c.endereco.isEmpty());
     }
 
+    // A declared boundary that never appears in the body: the body is read as it stands.
+    void semFronteira_data()
+    {
+        QTest::addColumn<QByteArray>("bruto");
+        const QByteArray corpo = "--outra\nContent-Type: text/plain\n\n"
+                                 "<joao@destino.com.br>: user unknown\n--outra--\n";
+        QTest::newRow("mensagem") << "From: MAILER-DAEMON@mx.exemplo.com\nSubject: falha\n"
+                                     "Content-Type: multipart/report; boundary=\"abc\"\n\n" +
+                                         corpo;
+        QTest::newRow("parte interna")
+            << "From: MAILER-DAEMON@mx.exemplo.com\nSubject: falha\n"
+               "Content-Type: multipart/mixed; boundary=\"fora\"\n\n--fora\n"
+               "Content-Type: multipart/alternative; boundary=\"dentro\"\n\n" +
+                   corpo + "--fora--\n";
+    }
+    void semFronteira()
+    {
+        QFETCH(QByteArray, bruto);
+        const ClassificacaoRetorno c = classificarRetorno(lerMensagem(bruto), kContaMensagens);
+        QCOMPARE(c.endereco, QStringLiteral("joao@destino.com.br"));
+        QCOMPARE(c.tipo, 1);
+        QCOMPARE(c.frase, QStringLiteral("user unknown"));
+    }
+
     void respostaAoRetorno()
     {
         const QByteArray bruto =

@@ -56,6 +56,7 @@ private slots:
     void bouncesPastaEMbox();
     void bouncesSimular();
     void bouncesArquivoIlegivel();
+    void bouncesMensagemIlegivel();
     void listaFerramentas_data();
     void listaFerramentas();
     void listaSalvarComoLido();
@@ -593,6 +594,38 @@ void TstCli::bouncesArquivoIlegivel()
     QVERIFY(s.out.startsWith(caminhoMensagem(QStringLiteral("07-remover.eml")) + u'\t'));
 
     QCOMPARE(rodar({QStringLiteral("bounces"), QStringLiteral("--simular"), faltando}, {}).status, 2);
+}
+
+// An mbox message the parser cannot read (a first line that is no header field, a NUL) is
+// named and skipped; the messages after it are still read.
+void TstCli::bouncesMensagemIlegivel()
+{
+    QTemporaryDir home;
+    const QByteArray marca = "From MAILER-DAEMON Tue Dec 15 10:00:00 2026\n";
+    const QByteArray remover = "From: Fulano <fulano@x.com.br>\nSubject: remover\n\nsair\n\n";
+    const QString mbox = home.filePath(QStringLiteral("retornos.mbox"));
+    QFile f(mbox);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(marca + remover + marca + "linha sem dois pontos\nSubject: remover\n\nx\n\n" + marca +
+            QByteArray(1, '\0') + "rom: a@b.com\nSubject: remover\n\nx\n\n" + marca +
+            "From: Outro <outro@y.com.br>\nSubject: remover\n\nsair\n");
+    f.close();
+
+    const Saida s =
+        rodar({QStringLiteral("bounces"), QStringLiteral("--conta"), kContaMensagens,
+               QStringLiteral("--simular"), QStringLiteral("--home"), home.path(), mbox},
+              {});
+    QCOMPARE(s.status, 2);
+    QCOMPARE(s.out, mbox + QStringLiteral("#1\t3\tfulano@x.com.br\tpedido de remoção\n") + mbox +
+                        QStringLiteral("#4\t3\toutro@y.com.br\tpedido de remoção\n"));
+    const QStringList erros = s.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(erros.size(), 2);
+    QVERIFY2(erros.at(0).startsWith(QStringLiteral("tarvimel-cli bounces: não foi possível ler ") +
+                                    mbox + QStringLiteral("#2: ")),
+             qPrintable(s.err));
+    QVERIFY2(erros.at(1).startsWith(QStringLiteral("tarvimel-cli bounces: não foi possível ler ") +
+                                    mbox + QStringLiteral("#3: ")),
+             qPrintable(s.err));
 }
 
 // The list tools as the editor runs them; `EXCLUSAO` in the arguments names a file holding

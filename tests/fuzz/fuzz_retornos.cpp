@@ -1,7 +1,7 @@
 // Classification of a message from anywhere: whatever the bytes, an address to store is a
 // normalised address that passes the syntax test and is never the account's own; only a
 // bounce or an unsubscribe request stores anything; an mbox holding the message reads back as
-// one message.
+// one message or names it as unreadable.
 
 #include "Fuzz.h"
 
@@ -40,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
                 classificarRetorno(lida, conta);
             },
             &erros);
-        VERIFICAR(erros.isEmpty(), erros.join(u'\n'));
-        VERIFICAR(vistas <= 1, QString::number(vistas));
+        // Read, or named as unreadable: never dropped in silence.
+        VERIFICAR(vistas + erros.size() == 1, QString::number(vistas) + erros.join(u'\n'));
+        VERIFICAR(erros.isEmpty() || erros.first().startsWith(mbox + QStringLiteral("#1: ")),
+                  erros.join(u'\n'));
     }
     return 0;
 }
