@@ -47,7 +47,18 @@ ListaMensagens VarreduraRetornos::getMessages(NegConta &neg, ClienteImap &imap,
                                               const CLContas &conta, const QString &pasta, int de,
                                               int ate)
 {
-    m_dtm.gPodeSincronizar = m_sync && m_sync->podeSincronizar();
+    // A service that cannot be asked means no uploads in this scan, not a folder left unread;
+    // the queue waits for a scan that can ask.
+    bool semServico = false;
+    try {
+        m_dtm.gPodeSincronizar = m_sync && m_sync->podeSincronizar();
+    } catch (const std::exception &) {
+        m_dtm.gPodeSincronizar = false;
+        semServico = true;
+        m_painel.log(QStringLiteral("Não foi possível consultar o banco de dados online: nada "
+                                    "será enviado nesta checagem"),
+                     CorLog::Laranja);
+    }
 
     ListaMensagens lista;
     std::exception_ptr erro;
@@ -117,7 +128,7 @@ ListaMensagens VarreduraRetornos::getMessages(NegConta &neg, ClienteImap &imap,
         m_painel.log(conta.email + QStringLiteral(" - Concluído "), CorLog::Fucsia);
     }
     m_dtm.saveConfig();
-    if (m_sync && !m_fila.isEmpty())
+    if (m_sync && !semServico && !m_fila.isEmpty())
         m_sync->uploadFimVarredura(m_fila);
     if (erro)
         std::rethrow_exception(erro);

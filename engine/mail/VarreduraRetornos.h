@@ -49,7 +49,7 @@ public:
 
     // Messages `de` to `ate` (sequence numbers) of `pasta`. Returns the messages read that
     // were no unsubscribe request. Errors end the scan after its closing steps and are
-    // thrown on; an error of the may-sync question comes before anything else.
+    // thrown on; a may-sync question that fails only turns the uploads off.
     ListaMensagens getMessages(NegConta &neg, ClienteImap &imap, const CLContas &conta,
                                const QString &pasta, int de, int ate);
 

@@ -3,6 +3,7 @@
 #include "ArquivosTeste.h"
 #include "BancoTeste.h"
 #include "Mensagens.h"
+#include "PortaLivre.h"
 #include "ScriptedMessages.h"
 #include "base/AjustesInstalacao.h"
 #include "base/Ambiente.h"
@@ -115,6 +116,8 @@ private slots:
     void exclusaoEExpurgo();
     void envioAoServico_data();
     void envioAoServico();
+    void servicoSemResposta_data();
+    void servicoSemResposta();
     void cancelar();
 
 private:
@@ -366,6 +369,52 @@ void TstVarreduraRetornos::envioAoServico()
     QCOMPARE(envios.at(1).campo(QStringLiteral("dados")),
              QStringLiteral("dest3@destino.test;dest2@destino.test;dest1@destino.test;"));
     QVERIFY(c.gEmailsInvalidos().isEmpty());
+}
+
+void TstVarreduraRetornos::servicoSemResposta_data()
+{
+    QTest::addColumn<bool>("foraDoAr");
+    QTest::newRow("HTTP 500") << false;
+    QTest::newRow("serviço fora do ar") << true;
+}
+
+// The may-sync question fails: the folder is still read and stored, nothing goes up, and the
+// queue waits for a scan that can ask.
+void TstVarreduraRetornos::servicoSemResposta()
+{
+    QFETCH(bool, foraDoAr);
+    m_fixture = std::make_unique<ServidorHttpFixture>();
+    QVERIFY(m_fixture->rodando());
+    // Bound but not listening: connections are refused.
+    PortaLivre fechada(PortaLivre::Tcp);
+    QVERIFY(fechada.valida());
+    AjustesInstalacao::definir(QStringLiteral("sync"), QStringLiteral("servidor"),
+                               foraDoAr ? QStringLiteral("http://127.0.0.1:%1").arg(fechada.porta())
+                                        : m_fixture->base());
+    m_fixture->roteiro(2, [](const ServidorHttpFixture::Pedido &) {
+        return ServidorHttpFixture::Resposta(QByteArrayLiteral("sim"), 500);
+    });
+    QList<QByteArray> mensagens;
+    for (int i = 1; i <= 3; ++i)
+        mensagens << mensagemSimples(QStringLiteral("mailer-daemon@x.test"),
+                                     QStringLiteral("falha"),
+                                     QStringLiteral("Mon, 14 Dec 2026 10:00:00 -0300"),
+                                     QStringLiteral("<dest%1@destino.test>: user unknown").arg(i));
+    caixaCom(mensagens);
+    ChecagemRetornos &c = checagem();
+    m_dtm->setCompartilha(true);
+    executar();
+    QCOMPARE(m_fixture->pedidosDaAcao(2).size(), foraDoAr ? 0 : 1);
+    QVERIFY(m_fixture->pedidosDaAcao(8).isEmpty());
+    QVERIFY(!m_dtm->gPodeSincronizar);
+    QCOMPARE(linhasBase().size(), 3);
+    QCOMPARE(c.sessao().gLista.size(), 3);
+    QCOMPARE(c.gEmailsInvalidos().size(), 3);
+    QVERIFY(m_painel.tem(QStringLiteral("Não foi possível consultar o banco de dados online: "
+                                        "nada será enviado nesta checagem"),
+                         CorLog::Laranja));
+    QCOMPARE(m_painel.textos().last(),
+             kContaMensagens + QStringLiteral(" CHECAGEM - Checagem concluída!"));
 }
 
 // "Cancelar" during the scan: the window's messages are pumped before each message, and the
