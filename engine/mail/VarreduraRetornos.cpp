@@ -161,8 +161,14 @@ bool VarreduraRetornos::tratarMensagem(NegConta &neg, ClienteImap &imap, const C
 
     const ClassificacaoRetorno c = classificarRetorno(m, conta.email);
     if (c.remocao) {
-        if (armazenarRetorno(m_dtm, c, conta.email, uid) >= 0)
-            m_painel.baseNegativaAtualizada();
+        // Deleted only once stored: a request with no address to store would be lost.
+        if (armazenarRetorno(m_dtm, c, conta.email, uid) < 0) {
+            m_painel.log(QStringLiteral("Pedido de remoção mantido na caixa: remetente (") +
+                             m.remetente + QStringLiteral(") não é um e-mail válido"),
+                         CorLog::Laranja);
+            return true;
+        }
+        m_painel.baseNegativaAtualizada();
         m_painel.log(QStringLiteral("Pedido de remoção: ") + m.remetente, CorLog::Marinho);
         NegConta::deleteByMsgID(imap, QString::number(uid));
         return true;

@@ -114,6 +114,8 @@ private slots:
     void maximoPorConta();
     void limiteDeDias();
     void exclusaoEExpurgo();
+    void remocaoSemRemetenteValido_data();
+    void remocaoSemRemetenteValido();
     void envioAoServico_data();
     void envioAoServico();
     void servicoSemResposta_data();
@@ -237,7 +239,7 @@ void TstVarreduraRetornos::varreduraGravaLinhasETipos()
     QVERIFY(m_painel.terminou);
     // The unsubscribe requests are not in the list of messages read.
     QCOMPARE(checagem().sessao().gLista.size(), mensagens.size() - 2);
-    // Without "check_delete" nothing was deleted but the unsubscribe requests, and without
+    // Without "check_delete" nothing was deleted but the stored unsubscribe request, and without
     // the option nothing was expunged.
     QCOMPARE(m_servidor.qtdMensagens(caixa), mensagens.size());
 }
@@ -314,9 +316,9 @@ void TstVarreduraRetornos::exclusaoEExpurgo()
     m_dtm->gConfigBody = QStringList{QStringLiteral("não existe em mensagem nenhuma")};
     checagem().opcoes().apagarAoFinal = true;
     executar();
-    // Left: the ordinary message, the notification that gave nothing, and the two reports
-    // that named no address and are no delivery report.
-    QCOMPARE(m_servidor.qtdMensagens(caixa), 4);
+    // Left: the ordinary message, the notification that gave nothing, the two reports that
+    // named no address and are no delivery report, and the unsubscribe request with no sender.
+    QCOMPARE(m_servidor.qtdMensagens(caixa), 5);
     QVERIFY(m_painel.tem(QStringLiteral("Excluída: Undelivered Mail Returned to Sender"),
                          CorLog::Vermelho));
     QVERIFY(m_painel.tem(QStringLiteral("Excluída (contém \"resposta automática\" no assunto): "
@@ -327,6 +329,42 @@ void TstVarreduraRetornos::exclusaoEExpurgo()
         m_painel.tem(kContaMensagens + QStringLiteral(" - Consolidando mensagens excluídas... "),
                      CorLog::Fucsia));
     QVERIFY(m_painel.tem(kContaMensagens + QStringLiteral(" - Concluído "), CorLog::Fucsia));
+}
+
+void TstVarreduraRetornos::remocaoSemRemetenteValido_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("remetenteLog");
+    QTest::newRow("sem From") << QString() << QString();
+    QTest::newRow("From sem endereço")
+        << QStringLiteral("Fulano <fulano.exemplo.com>") << QStringLiteral("fulano.exemplo.com");
+}
+
+// A request whose sender cannot go to the negative base stays in the mailbox, even with
+// the expunge at the end, so the user can still act on it; a valid one is stored and deleted.
+void TstVarreduraRetornos::remocaoSemRemetenteValido()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, remetenteLog);
+    const QString data = QStringLiteral("Tue, 15 Dec 2026 09:20:00 -0300");
+    QByteArray invalido =
+        mensagemSimples(de, QStringLiteral("REMOVER"), data, QStringLiteral("me tirem da lista"));
+    if (de.isEmpty())
+        invalido.replace("From: \r\n", "");
+    const QString caixa =
+        caixaCom({invalido, mensagemSimples(QStringLiteral("ana@x.test"), QStringLiteral("remover"),
+                                            data, QStringLiteral("tchau"))});
+    checagem().opcoes().apagarAoFinal = true;
+    executar();
+    QCOMPARE(linhasBase(), (QList<QStringList>{{QStringLiteral("ana@x.test"), QStringLiteral("3"),
+                                                QStringLiteral("pedido de remoção"),
+                                                kContaMensagens, QStringLiteral("1")}}));
+    QVERIFY(m_painel.tem(QStringLiteral("Pedido de remoção: ana@x.test"), CorLog::Marinho));
+    QVERIFY2(m_painel.tem(QStringLiteral("Pedido de remoção mantido na caixa: remetente (") +
+                              remetenteLog + QStringLiteral(") não é um e-mail válido"),
+                          CorLog::Laranja),
+             qPrintable(m_painel.textos().join(u'\n')));
+    QCOMPARE(m_servidor.qtdMensagens(caixa), 1);
 }
 
 void TstVarreduraRetornos::envioAoServico_data()
