@@ -399,10 +399,18 @@ qint64 ClienteImap::uidDaMensagem(int seq)
     const QByteArray resposta =
         comandoNaPasta(QStringLiteral("ler o UID da mensagem %1").arg(seq),
                        QByteArrayLiteral("FETCH ") + QByteArray::number(seq) + " (UID)");
-    static const QRegularExpression uid(QStringLiteral("FETCH \\(.*UID (\\d+)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = uid.match(QString::fromLatin1(resposta));
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    // The server may send other messages' data at any time ("* 5 FETCH (UID 9 FLAGS ...)"):
+    // only the lines of message `seq` count, and UID only as an item of its own.
+    static const QRegularExpression uid(QStringLiteral("^\\* (\\d+) FETCH \\((?:.*? )?UID (\\d+)"),
+                                        QRegularExpression::MultilineOption |
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (QRegularExpressionMatchIterator i = uid.globalMatch(QString::fromLatin1(resposta));
+         i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        if (m.captured(1).toInt() == seq)
+            return m.captured(2).toLongLong();
+    }
+    return 0;
 }
 
 QList<qint64> ClienteImap::buscarUids(const QString &criterio)

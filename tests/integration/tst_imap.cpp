@@ -10,7 +10,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <arpa/inet.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +35,72 @@ QByteArray mensagem(const QString &assunto, const QString &corpo = QStringLitera
         .arg(assunto, corpo)
         .toUtf8();
 }
+
+// A few lines of IMAP on 127.0.0.1 for the answers dovecot never gives: every command is
+// accepted, SELECT finds three messages, and FETCH gets the scripted untagged lines.
+class ServidorImapRoteiro {
+public:
+    explicit ServidorImapRoteiro(QByteArray respostaFetch) : m_fetch(std::move(respostaFetch))
+    {
+        m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in end{};
+        end.sin_family = AF_INET;
+        end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tam = sizeof end;
+        ::bind(m_escuta, reinterpret_cast<sockaddr *>(&end), tam);
+        ::listen(m_escuta, 4);
+        ::getsockname(m_escuta, reinterpret_cast<sockaddr *>(&end), &tam);
+        m_porta = ntohs(end.sin_port);
+        m_fio = std::thread([this] { atender(); });
+    }
+    ~ServidorImapRoteiro()
+    {
+        ::shutdown(m_escuta, SHUT_RDWR);
+        m_fio.join();
+        ::close(m_escuta);
+    }
+    int porta() const { return m_porta; }
+
+private:
+    void atender()
+    {
+        for (int s; (s = ::accept(m_escuta, nullptr, nullptr)) >= 0; ::close(s)) {
+            enviar(s, "* OK pronto\r\n");
+            QByteArray lido;
+            char bloco[512];
+            for (ssize_t n; (n = ::recv(s, bloco, sizeof bloco, 0)) > 0;) {
+                lido.append(bloco, n);
+                for (qsizetype fim; (fim = lido.indexOf("\r\n")) >= 0; lido.remove(0, fim + 2))
+                    if (!responder(s, lido.left(fim)))
+                        break;
+            }
+        }
+    }
+    bool responder(int s, const QByteArray &linha)
+    {
+        const QList<QByteArray> partes = linha.split(' ');
+        const QByteArray comando = partes.value(1).toUpper();
+        if (comando == "CAPABILITY")
+            enviar(s, "* CAPABILITY IMAP4rev1\r\n");
+        else if (comando == "SELECT" || comando == "EXAMINE")
+            enviar(s, "* 3 EXISTS\r\n* OK [UIDVALIDITY 1] ok\r\n");
+        else if (comando == "FETCH")
+            enviar(s, m_fetch);
+        else if (comando == "LOGOUT")
+            enviar(s, "* BYE ate logo\r\n");
+        enviar(s, partes.value(0) + " OK feito\r\n");
+        return comando != "LOGOUT";
+    }
+    static void enviar(int s, const QByteArray &dados)
+    {
+        ::send(s, dados.constData(), size_t(dados.size()), MSG_NOSIGNAL);
+    }
+
+    QByteArray m_fetch;
+    int m_escuta = -1;
+    int m_porta = 0;
+    std::thread m_fio;
+};
 
 } // namespace
 
@@ -54,6 +125,8 @@ private slots:
     void tlsRequeridoSemOferta();
     void continuaDepoisDeUmErro_data();
     void continuaDepoisDeUmErro();
+    void uidDaMensagemPedida_data();
+    void uidDaMensagemPedida();
     void sessaoDaConta_data();
     void sessaoDaConta();
     void sessaoFalhaUmaLinha_data();
@@ -411,6 +484,40 @@ void TstImap::continuaDepoisDeUmErro()
     QCOMPARE(imap.buscarUids(), QList<qint64>{uid});
     QCOMPARE(imap.baixarMensagem(uid), mensagem(QStringLiteral("Única")));
     QVERIFY(imap.conectado());
+}
+
+void TstImap::uidDaMensagemPedida_data()
+{
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<qint64>("uid");
+    QTest::newRow("outra antes") << QByteArray("* 1 FETCH (UID 7 FLAGS (\\Seen))\r\n"
+                                               "* 2 FETCH (UID 12)\r\n")
+                                 << qint64(12);
+    QTest::newRow("outra depois") << QByteArray("* 2 FETCH (UID 12)\r\n"
+                                                "* 3 FETCH (FLAGS () UID 30)\r\n")
+                                  << qint64(12);
+    QTest::newRow("flags antes") << QByteArray("* 2 FETCH (FLAGS (\\Seen))\r\n"
+                                               "* 2 FETCH (UID 12)\r\n")
+                                 << qint64(12);
+    QTest::newRow("item parecido") << QByteArray("* 2 FETCH (UID 12 X-GUID 99)\r\n") << qint64(12);
+    QTest::newRow("so outra") << QByteArray("* 1 FETCH (UID 7)\r\n") << qint64(0);
+}
+
+// The server may send another message's data (unsolicited FETCH) along with the answer.
+void TstImap::uidDaMensagemPedida()
+{
+    QFETCH(QByteArray, resposta);
+    QFETCH(qint64, uid);
+    ServidorImapRoteiro servidor(resposta);
+    ClienteImap imap;
+    imap.configuracao().servidor = QStringLiteral("127.0.0.1");
+    imap.configuracao().porta = servidor.porta();
+    imap.configuracao().usuario = QStringLiteral("conta");
+    imap.configuracao().senha = kSenha;
+    imap.conectar();
+    QCOMPARE(imap.selecionar(QStringLiteral("INBOX")), 3);
+    QCOMPARE(imap.uidDaMensagem(2), uid);
+    imap.desconectar();
 }
 
 void TstImap::sessaoDaConta_data()
