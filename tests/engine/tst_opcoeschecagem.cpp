@@ -73,7 +73,9 @@ private slots:
                                .maximo = u" "_s,
                                .dias = 4,
                                .apagar = true,
-                               .emailDescadastramento = u"s@x.com"_s};
+                               .emailDescadastramento = u"s@x.com"_s,
+                               .assuntos = {},
+                               .corpo = {}};
         o.gravar(dtm);
         QCOMPARE(dtm.valorConfig(u"check_max"_s), u"0"_s);
         TdtmPrincipal outro;
