@@ -5,7 +5,9 @@
 #include "validation/ListaFiltro.h"
 #include "validation/ListasFiltro.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <cstdio>
 
 namespace bench {
 
@@ -554,6 +556,19 @@ bool gravarContatosCsv(const QString &caminho, qint64 linhas, quint32 semente)
         }
     }
     return f.write(bloco) == bloco.size() && f.flush();
+}
+
+bool lerInteiro(const QCommandLineParser &parser, const QCommandLineOption &opcao, qint64 minimo,
+                qint64 maximo, qint64 &valor)
+{
+    bool ok = false;
+    valor = parser.value(opcao).toLongLong(&ok);
+    if (ok && valor >= minimo && valor <= maximo)
+        return true;
+    std::fprintf(stderr, "%s: --%s deve ser um inteiro entre %lld e %lld\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(opcao.names().first()),
+                 static_cast<long long>(minimo), static_cast<long long>(maximo));
+    return false;
 }
 
 double memoriaMb(const char *campo)

@@ -6,6 +6,7 @@
 // seeds.
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSet>
@@ -155,6 +156,11 @@ QStringList gerarBaseNegativa(qint64 total, const ListaGerada &lista, quint32 se
 bool gravarContatosCsv(const QString &caminho, qint64 linhas, quint32 semente);
 // An address as gravarContatosCsv writes them, numbered `i`.
 QByteArray enderecoContato(QRandomGenerator &rng, qint64 i);
+
+// The whole-number value of a command-line option in [minimo, maximo]; false, with the message
+// written on standard error under the program's name, when it is not.
+bool lerInteiro(const QCommandLineParser &parser, const QCommandLineOption &opcao, qint64 minimo,
+                qint64 maximo, qint64 &valor);
 
 // A field of /proc/self/status in megabytes: "VmHWM" (the peak resident memory so far) or
 // "VmRSS" (now); 0 when it cannot be read.

@@ -257,13 +257,9 @@ int main(int argc, char *argv[])
                             : QDir(QCoreApplication::applicationDirPath())
                                   .absoluteFilePath(QStringLiteral("../app/tarvimel-cli"));
 
-    bool ok = false;
-    const qint64 total = parser.value(opLinhas).toLongLong(&ok);
-    if (!ok || total < 1 || total > kLinhasMaximo) {
-        std::fprintf(stderr, "bench_chain: --lines deve ser um inteiro entre 1 e %lld\n",
-                     static_cast<long long>(kLinhasMaximo));
+    qint64 total = 0;
+    if (!bench::lerInteiro(parser, opLinhas, 1, kLinhasMaximo, total))
         return 2;
-    }
 
     QTemporaryDir pasta;
     if (!pasta.isValid()) {

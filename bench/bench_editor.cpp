@@ -239,24 +239,11 @@ int main(int argc, char *argv[])
     parser.parse(app.arguments());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp();
-    bool ok = false;
-    const qint64 linhas = parser.value(opLinhas).toLongLong(&ok);
-    if (!ok || linhas < 2 || linhas > kLinhasMaximo) {
-        std::fprintf(stderr, "bench_editor: --lines deve ser um inteiro entre 2 e %lld\n",
-                     static_cast<long long>(kLinhasMaximo));
+    qint64 linhas = 0, rodadas = 0, campos = 0;
+    if (!bench::lerInteiro(parser, opLinhas, 2, kLinhasMaximo, linhas) ||
+        !bench::lerInteiro(parser, opRodadas, 1, 20, rodadas) ||
+        !bench::lerInteiro(parser, opCampos, 0, 1'000'000, campos))
         return 2;
-    }
-    const int rodadas = parser.value(opRodadas).toInt(&ok);
-    if (!ok || rodadas < 1 || rodadas > 20) {
-        std::fprintf(stderr, "bench_editor: --runs deve ser um inteiro entre 1 e 20\n");
-        return 2;
-    }
-
-    const int campos = parser.value(opCampos).toInt(&ok);
-    if (!ok || campos < 0 || campos > 1'000'000) {
-        std::fprintf(stderr, "bench_editor: --fields deve ser um inteiro entre 0 e 1000000\n");
-        return 2;
-    }
 
     QTemporaryDir pasta;
     if (!pasta.isValid()) {
@@ -265,7 +252,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     definirPastaPrograma(pasta.path());
-    if (campos > 1 && medirLinhaLarga(pasta.path(), campos) != 0)
+    if (campos > 1 && medirLinhaLarga(pasta.path(), int(campos)) != 0)
         return 1;
     if (parser.isSet(opSoLarga))
         return 0;
@@ -335,7 +322,7 @@ int main(int argc, char *argv[])
     }
 
     std::printf("%-28s %12lld lines, %.1f MB, 3 columns, medians of %d runs\n", "list",
-                static_cast<long long>(linhas), tamanhoMb, rodadas);
+                static_cast<long long>(linhas), tamanhoMb, int(rodadas));
     std::printf("%-28s %12s %10s\n", "", "seconds", "ratio");
     std::printf("%-28s %12.3f %9.2fx\n", "LC_ALL=C sort -u", mediana(segSort), 1.0);
     std::printf("%-28s %12.3f\n", "open (abrirArquivos)", mediana(segAbrir));

@@ -7,6 +7,7 @@
 // with the MX test off. Runs on demand (scripts/bench.sh); it touches nothing off 127.0.0.1
 // and writes only to temporary folders.
 
+#include "DadosBench.h"
 #include "ServidorDns.h"
 #include "base/AjustesInstalacao.h"
 #include "base/Ambiente.h"
@@ -88,20 +89,6 @@ Passada passar(FilterChain &chain, TdtmExtrator &extrator, const QString &arquiv
     return p;
 }
 
-// False, with the message written, when the option's value is not a whole number in range.
-bool lerInteiro(const QCommandLineParser &parser, const QCommandLineOption &opcao, qint64 minimo,
-                qint64 maximo, qint64 &valor)
-{
-    bool ok = false;
-    valor = parser.value(opcao).toLongLong(&ok);
-    if (ok && valor >= minimo && valor <= maximo)
-        return true;
-    std::fprintf(stderr, "bench_mx: --%s deve ser um inteiro entre %lld e %lld\n",
-                 qPrintable(opcao.names().first()), static_cast<long long>(minimo),
-                 static_cast<long long>(maximo));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,10 +117,10 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     qint64 qtdDominios = 0, simultaneas = 0, enderecosCache = 0;
-    if (!lerInteiro(parser, opDominios, 1, kDominiosMaximo, qtdDominios) ||
-        !lerInteiro(parser, opSimultaneas, 1, AjustesInstalacao::kMaxSimultaneasDns,
-                    simultaneas) ||
-        !lerInteiro(parser, opCache, 1, kEnderecosCacheMaximo, enderecosCache))
+    if (!bench::lerInteiro(parser, opDominios, 1, kDominiosMaximo, qtdDominios) ||
+        !bench::lerInteiro(parser, opSimultaneas, 1, AjustesInstalacao::kMaxSimultaneasDns,
+                           simultaneas) ||
+        !bench::lerInteiro(parser, opCache, 1, kEnderecosCacheMaximo, enderecosCache))
         return 2;
 
     ServidorDnsProprio dns(kAtrasoMs);

@@ -189,18 +189,10 @@ int main(int argc, char *argv[])
     parser.parse(app.arguments());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp();
-    bool ok = false;
-    const qint64 linhas = parser.value(opLinhas).toLongLong(&ok);
-    if (!ok || linhas < 2 || linhas > kLinhasMaximo) {
-        std::fprintf(stderr, "bench_visaodados: --lines deve ser um inteiro entre 2 e %lld\n",
-                     static_cast<long long>(kLinhasMaximo));
+    qint64 linhas = 0, rodadas = 0;
+    if (!bench::lerInteiro(parser, opLinhas, 2, kLinhasMaximo, linhas) ||
+        !bench::lerInteiro(parser, opRodadas, 1, 20, rodadas))
         return 2;
-    }
-    const int rodadas = parser.value(opRodadas).toInt(&ok);
-    if (!ok || rodadas < 1 || rodadas > 20) {
-        std::fprintf(stderr, "bench_visaodados: --runs deve ser um inteiro entre 1 e 20\n");
-        return 2;
-    }
 
     QTemporaryDir pasta;
     if (!pasta.isValid())
@@ -243,7 +235,7 @@ int main(int argc, char *argv[])
     }
 
     std::printf("%-34s %12lld lines, %.1f MB, 3 columns, medians of %d runs\n", "list",
-                static_cast<long long>(linhas), tamanhoMb, rodadas);
+                static_cast<long long>(linhas), tamanhoMb, int(rodadas));
     std::printf("%-34s %9.2fx the file (target 2x)\n", "peak growth, Abrir texto", mediana(abrir));
     std::printf("%-34s %9.2fx the file (target 2x)\n", "peak growth, Abrir texto + sort",
                 mediana(ordenar));
